@@ -1,0 +1,6 @@
+#include "engine/core/Log.hpp"
+
+int main() {
+  puddle::Log::Info("slime-parade");
+  return 0;
+}

@@ -1,0 +1,11 @@
+# Our own targets build with warnings as errors; third-party headers are included as system headers.
+function(slime_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-missing-field-initializers)
+endfunction()
+
+# Collects the sources of one folder tree (new files are picked up at the next build).
+function(slime_glob_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
