@@ -1,6 +1,14 @@
-#include "engine/core/Log.hpp"
+// slime-parade: picks the platform backend, registers every component type and runs the loop.
+#include "engine/platform/Application.hpp"
+#include "engine/samples/SampleTypes.hpp"
 
-int main() {
-  puddle::Log::Info("slime-parade");
-  return 0;
+int main(int argc, char** argv) {
+  puddle::ApplicationConfig config;
+  config.name = "slime-parade";
+  config.contentRoots = {SLIME_CONTENT_SOURCE_DIR, SLIME_CONTENT_BAKED_DIR};
+#ifndef NDEBUG
+  config.developmentBuild = true;
+#endif
+  puddle::RegisterSampleTypes();
+  return puddle::Application::Run(argc, argv, std::move(config));
 }

@@ -1,0 +1,15 @@
+#include "engine/automation/AutomationHooks.hpp"
+
+namespace puddle {
+
+std::function<bool(const std::string&, std::string&)>& AutomationHooks::Screenshot() {
+  static std::function<bool(const std::string&, std::string&)> hook;
+  return hook;
+}
+
+std::function<std::optional<Vector2>(SceneObject&)>& AutomationHooks::ScreenPointOf() {
+  static std::function<std::optional<Vector2>(SceneObject&)> hook;
+  return hook;
+}
+
+}  // namespace puddle

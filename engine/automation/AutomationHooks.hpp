@@ -1,0 +1,21 @@
+#pragma once
+// What the automation runner needs from other engine parts that may or may not be built in:
+// taking a screenshot and finding where an object is on the screen.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.hpp"
+
+namespace puddle {
+
+class SceneObject;
+
+struct AutomationHooks {
+  // Renders the current frame into a PNG; returns false and sets `error` when it cannot.
+  static std::function<bool(const std::string& path, std::string& error)>& Screenshot();
+  // The screen point (pixels, origin bottom-left) where a tap hits the object, if it is on screen.
+  static std::function<std::optional<Vector2>(SceneObject& object)>& ScreenPointOf();
+};
+
+}  // namespace puddle

@@ -1,0 +1,244 @@
+#include "engine/automation/ScriptRunner.hpp"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/automation/AutomationHooks.hpp"
+#include "engine/content/Document.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Exception.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Time.hpp"
+
+namespace puddle {
+namespace {
+
+constexpr int kTapFinger = 0;
+
+bool ParseInt(const std::string& s, long long& out) {
+  try {
+    size_t used = 0;
+    out = std::stoll(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseFloat(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+// Finds an object by path in any open scene, inactive ones included.
+SceneObject* FindByPath(const std::string& path) {
+  Engine& engine = Engine::Current();
+  std::vector<Scene*> scenes = engine.Scenes();
+  if (engine.FindScene("DontDestroyOnLoad")) scenes.push_back(&engine.PersistentScene());
+  for (Scene* s : scenes) {
+    if (SceneObject* o = s->Find(path)) return o;
+  }
+  return nullptr;
+}
+
+Vector2 FromTopLeft(double x, double y) {
+  return {static_cast<float>(x), static_cast<float>(Screen::Height() - y)};
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const std::string& fileName) {
+  std::vector<ScriptCommand> commands;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  auto bad = [&](const std::string& why) {
+    throw ArgumentException(fileName + ":" + std::to_string(number) + ": " + why + " (\"" + line + "\")");
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    std::string content = line.substr(0, line.find('#'));
+    std::istringstream words(content);
+    ScriptCommand c;
+    c.line = number;
+    if (!(words >> c.verb)) continue;
+    std::string w;
+    while (words >> w) c.args.push_back(w);
+    long long i;
+    double d;
+    const auto& a = c.args;
+    if (c.verb == "wait") {
+      if (a.size() != 1) bad("wait takes one argument");
+      if (!a[0].empty() && a[0].back() == 's') {
+        if (!ParseFloat(a[0].substr(0, a[0].size() - 1), d) || d < 0) bad("wait needs seconds like 1.5s");
+      } else if (!ParseInt(a[0], i) || i < 0) {
+        bad("wait needs a number of frames");
+      }
+    } else if (c.verb == "tap") {
+      if (a.size() == 1) {
+        if (a[0].size() < 2 || a[0][0] != '@') bad("tap needs X Y or @path");
+      } else if (a.size() != 2 || !ParseFloat(a[0], d) || !ParseFloat(a[1], d)) {
+        bad("tap needs X Y or @path");
+      }
+    } else if (c.verb == "down" || c.verb == "move") {
+      if (a.size() != 3 || !ParseInt(a[0], i) || !ParseFloat(a[1], d) || !ParseFloat(a[2], d)) bad(c.verb + " needs ID X Y");
+    } else if (c.verb == "up") {
+      if (a.size() != 1 || !ParseInt(a[0], i)) bad("up needs ID");
+    } else if (c.verb == "key") {
+      if (a.size() != 1 || KeyFromName(a[0]) == Key::Unknown) bad("key needs a key name such as escape");
+    } else if (c.verb == "expect") {
+      if (a.size() == 2 && a[0] == "scene") {
+      } else if (a.size() == 3 && a[0] == "object" && a[1].size() > 1 && a[1][0] == '@' &&
+                 (a[2] == "active" || a[2] == "inactive")) {
+      } else {
+        bad("expect needs 'scene NAME' or 'object @path active|inactive'");
+      }
+    } else if (c.verb == "dump") {
+      if (a.size() > 1) bad("dump takes at most a file name");
+    } else if (c.verb == "screenshot") {
+      if (a.size() != 1) bad("screenshot needs a file name");
+    } else if (c.verb == "quit") {
+      if (!a.empty()) bad("quit takes no argument");
+    } else {
+      bad("unknown command '" + c.verb + "'");
+    }
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out)
+    : commands_(std::move(commands)), out_(out) {}
+
+double ScriptRunner::Clock() { return Time::UnscaledTimeSinceStart(); }
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
+  ++failures_;
+  out_ << "line " << c.line << ": " << message << "\n";
+}
+
+void ScriptRunner::BeforeFrame() {
+  if (finished_) return;
+  if (release_ != Release::None) {
+    if (release_ == Release::Finger) Input::InjectFingerUp(kTapFinger, {releaseX_, releaseY_});
+    else Input::InjectKey(static_cast<Key>(releaseKey_), false);
+    release_ = Release::None;
+    return;  // the release frame
+  }
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  if (waitUntil_ >= 0) {
+    if (Clock() + 1e-6 < waitUntil_) return;
+    waitUntil_ = -1;
+  }
+  while (next_ < commands_.size()) {
+    const ScriptCommand& c = commands_[next_++];
+    if (!Execute(c)) return;
+    if (finished_) return;
+  }
+  finished_ = true;
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c) {
+  const auto& a = c.args;
+  if (c.verb == "wait") {
+    if (a[0].back() == 's') {
+      waitUntil_ = Clock() + std::stod(a[0].substr(0, a[0].size() - 1));
+      return false;
+    }
+    long long frames = std::stoll(a[0]);
+    if (frames == 0) return true;
+    waitFrames_ = frames - 1;  // this frame counts as the first
+    return false;
+  }
+  if (c.verb == "tap") {
+    Vector2 p;
+    if (a.size() == 1) {
+      SceneObject* o = FindByPath(a[0].substr(1));
+      if (!o) {
+        Fail(c, "tap: no object " + a[0]);
+        return true;
+      }
+      auto& locate = AutomationHooks::ScreenPointOf();
+      std::optional<Vector2> at = locate ? locate(*o) : std::nullopt;
+      if (!at) {
+        Fail(c, "tap: " + a[0] + " is not on the screen");
+        return true;
+      }
+      p = *at;
+    } else {
+      p = FromTopLeft(std::stod(a[0]), std::stod(a[1]));
+    }
+    Input::InjectFingerDown(kTapFinger, p);
+    release_ = Release::Finger;
+    releaseX_ = p.x;
+    releaseY_ = p.y;
+    return false;
+  }
+  if (c.verb == "down") {
+    Input::InjectFingerDown(static_cast<int>(std::stoll(a[0])), FromTopLeft(std::stod(a[1]), std::stod(a[2])));
+    return true;
+  }
+  if (c.verb == "move") {
+    Input::InjectFingerMove(static_cast<int>(std::stoll(a[0])), FromTopLeft(std::stod(a[1]), std::stod(a[2])));
+    return true;
+  }
+  if (c.verb == "up") {
+    Input::InjectFingerUp(static_cast<int>(std::stoll(a[0])), Input::MousePosition());
+    return true;
+  }
+  if (c.verb == "key") {
+    Key key = KeyFromName(a[0]);
+    Input::InjectKey(key, true);
+    release_ = Release::Key;
+    releaseKey_ = static_cast<int>(key);
+    return false;
+  }
+  if (c.verb == "expect") {
+    if (a[0] == "scene") {
+      Scene* s = Engine::Current().ActiveScene();
+      std::string name = s ? s->Name() : "(none)";
+      if (name != a[1]) Fail(c, "expected scene " + a[1] + ", the active scene is " + name);
+    } else {
+      SceneObject* o = FindByPath(a[1].substr(1));
+      bool wantActive = a[2] == "active";
+      if (!o) Fail(c, "expected " + a[1] + " " + a[2] + ", there is no such object");
+      else if (o->ActiveInHierarchy() != wantActive) {
+        Fail(c, "expected " + a[1] + " " + a[2] + ", it is " + (o->ActiveInHierarchy() ? "active" : "inactive"));
+      }
+    }
+    return true;
+  }
+  if (c.verb == "dump") {
+    std::string text = DumpScenes().dump(2);
+    if (a.empty()) {
+      out_ << text << "\n";
+    } else {
+      std::ofstream f(a[0]);
+      f << text << "\n";
+      if (!f) Fail(c, "dump: cannot write " + a[0]);
+    }
+    return true;
+  }
+  if (c.verb == "screenshot") {
+    auto& shot = AutomationHooks::Screenshot();
+    std::string error = "this build has no renderer";
+    if (!shot || !shot(a[0], error)) Fail(c, "screenshot: " + error);
+    return true;
+  }
+  if (c.verb == "quit") {
+    finished_ = true;
+    return true;
+  }
+  return true;
+}
+
+}  // namespace puddle

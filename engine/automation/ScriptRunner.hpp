@@ -1,0 +1,48 @@
+#pragma once
+// Runs an automation script between frames: input, waits and checks, one command a line.
+//   wait N | wait 1.5s | tap X Y | tap @path/to/object | down ID X Y | move ID X Y | up ID |
+//   key NAME | expect scene NAME | expect object @path active|inactive | dump [FILE] |
+//   screenshot FILE.png | quit          (# starts a comment; screen pixels from the top-left)
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace puddle {
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+};
+
+class ScriptRunner {
+ public:
+  // Parses the script; throws ArgumentException naming the line of the first bad command.
+  static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& fileName);
+
+  ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out);
+
+  // Runs commands until one needs frames to pass. Call once before every frame.
+  void BeforeFrame();
+  bool Finished() const { return finished_; }
+  int FailureCount() const { return failures_; }
+
+ private:
+  bool Execute(const ScriptCommand& c);  // false: wait for frames
+  void Fail(const ScriptCommand& c, const std::string& message);
+  static double Clock();
+
+  std::vector<ScriptCommand> commands_;
+  std::ostream& out_;
+  size_t next_ = 0;
+  bool finished_ = false;
+  int failures_ = 0;
+  long long waitFrames_ = 0;
+  double waitUntil_ = -1;
+  // A tap or key spreads over two frames: press now, release next frame.
+  enum class Release { None, Finger, Key } release_ = Release::None;
+  int releaseKey_ = 0;
+  float releaseX_ = 0, releaseY_ = 0;
+};
+
+}  // namespace puddle

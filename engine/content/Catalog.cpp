@@ -1,0 +1,343 @@
+#include "engine/content/Catalog.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/Document.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+namespace puddle {
+namespace {
+Catalog* g_catalog = nullptr;
+
+std::string FileName(const std::filesystem::path& p) { return p.filename().string(); }
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+Json ParseJsonFile(const std::filesystem::path& path, const std::string& address) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CatalogException(address, "Cannot read '" + path.string() + "' for address '" + address + "'.");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  try {
+    return Json::parse(buffer.str());
+  } catch (const Json::parse_error& e) {
+    throw CatalogException(address, "Malformed JSON in '" + path.string() + "': " + e.what());
+  }
+}
+}  // namespace
+
+Catalog::Catalog() {
+  if (!g_catalog) g_catalog = this;
+  failureHandler_ = [](const std::exception_ptr& error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Catalog: ") + e.what());
+    }
+  };
+  RegisterKind(".scene.json", nullptr);
+  RegisterKind(".layout.json", nullptr);
+  RegisterKind(".asset.json", [this](const CatalogEntry& e, Catalog&) { return LoadDataAsset(e); });
+}
+
+Catalog::~Catalog() {
+  ReleaseAll();
+  if (g_catalog == this) g_catalog = nullptr;
+}
+
+Catalog& Catalog::Current() {
+  if (!g_catalog) throw InvalidOperationException("No content catalog exists.");
+  return *g_catalog;
+}
+
+bool Catalog::HasCurrent() { return g_catalog != nullptr; }
+
+void Catalog::RegisterKind(std::string suffix, Loader loader, Indexer indexer) {
+  for (auto& k : kinds_) {
+    if (k.suffix == suffix) {
+      k.loader = std::move(loader);
+      k.indexer = std::move(indexer);
+      return;
+    }
+  }
+  kinds_.push_back({std::move(suffix), std::move(loader), std::move(indexer)});
+  // Longer suffixes first, so ".atlas.json" wins over ".json".
+  std::sort(kinds_.begin(), kinds_.end(), [](const Kind& a, const Kind& b) { return a.suffix.size() > b.suffix.size(); });
+}
+
+const Catalog::Kind* Catalog::KindOf(const std::filesystem::path& file) const {
+  std::string name = FileName(file);
+  for (const auto& k : kinds_) {
+    if (EndsWith(name, k.suffix) && name.size() > k.suffix.size()) return &k;
+  }
+  return nullptr;
+}
+
+void Catalog::AddRoot(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    Log::Info("Content folder '" + folder.string() + "' does not exist.");
+    return;
+  }
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());  // the same index on every machine
+  for (const auto& f : files) IndexFile(f);
+}
+
+void Catalog::AddFile(const std::filesystem::path& file) { IndexFile(file); }
+
+void Catalog::IndexFile(const std::filesystem::path& file) {
+  const Kind* kind = KindOf(file);
+  if (!kind) return;
+  std::vector<std::string> addresses;
+  if (kind->indexer) {
+    try {
+      addresses = kind->indexer(file);
+    } catch (const std::exception& e) {
+      Log::Error("Cannot index '" + file.string() + "': " + e.what());
+      return;
+    }
+  } else {
+    std::string name = FileName(file);
+    addresses.push_back(name.substr(0, name.size() - kind->suffix.size()));
+  }
+  for (auto& address : addresses) {
+    auto existing = entries_.find(address);
+    if (existing != entries_.end() && existing->second.path != file) {
+      Log::Warning("Address '" + address + "' is provided by both '" + existing->second.path.string() + "' and '" +
+                   file.string() + "'; the latter is used.");
+    }
+    entries_[address] = CatalogEntry{address, file, kind->suffix};
+  }
+}
+
+bool Catalog::Contains(const std::string& address) const { return entries_.count(address) > 0; }
+
+const CatalogEntry* Catalog::Find(const std::string& address) const {
+  auto it = entries_.find(address);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::vector<const CatalogEntry*> Catalog::Entries() const {
+  std::vector<const CatalogEntry*> out;
+  for (const auto& [_, e] : entries_) out.push_back(&e);
+  return out;
+}
+
+std::vector<std::string> Catalog::AddressesOfKind(const std::string& suffix) const {
+  std::vector<std::string> out;
+  for (const auto& [address, e] : entries_) {
+    if (e.kind == suffix) out.push_back(address);
+  }
+  return out;
+}
+
+void Catalog::Fail(const CatalogException& error) {
+  std::exception_ptr result = std::make_exception_ptr(error);
+  if (failureHandler_) {
+    try {
+      failureHandler_(result);
+    } catch (...) {
+      result = std::current_exception();  // the handler's own error replaces ours
+    }
+  }
+  std::rethrow_exception(result);
+}
+
+Catalog::FailureHandler Catalog::SetFailureHandler(FailureHandler handler) {
+  auto previous = std::move(failureHandler_);
+  failureHandler_ = std::move(handler);
+  return previous;
+}
+
+const Json& Catalog::DocumentOf(const std::string& address) {
+  if (auto it = documents_.find(address); it != documents_.end()) return it->second;
+  const CatalogEntry* entry = Find(address);
+  if (!entry) Fail(CatalogException(address, "No content at address '" + address + "'."));
+  if (entry->kind != ".scene.json" && entry->kind != ".layout.json") {
+    Fail(CatalogException(address, "Address '" + address + "' is not a scene or layout document."));
+  }
+  try {
+    return documents_.emplace(address, ParseJsonFile(entry->path, address)).first->second;
+  } catch (const CatalogException& e) {
+    Fail(e);
+  }
+}
+
+Object* Catalog::LoadAssetObject(const std::string& address) {
+  if (auto it = loaded_.find(address); it != loaded_.end()) return it->second.get();
+  const CatalogEntry* entry = Find(address);
+  if (!entry) Fail(CatalogException(address, "No asset at address '" + address + "'."));
+  const Kind* kind = nullptr;
+  for (const auto& k : kinds_) {
+    if (k.suffix == entry->kind) kind = &k;
+  }
+  if (!kind || !kind->loader) Fail(CatalogException(address, "Address '" + address + "' is not an asset."));
+  std::vector<std::unique_ptr<Asset>> assets;
+  try {
+    assets = kind->loader(*entry, *this);
+  } catch (const CatalogException& e) {
+    Fail(e);
+  } catch (const std::exception& e) {
+    Fail(CatalogException(address, "Cannot load '" + address + "' from '" + entry->path.string() + "': " + e.what()));
+  }
+  Object* requested = nullptr;
+  for (auto& a : assets) {
+    std::string key = a->Address().empty() ? address : a->Address();
+    a->SetAddress(key);
+    Asset* raw = a.get();
+    if (!loaded_.count(key)) loaded_[key] = std::move(a);
+    if (key == address) requested = raw;
+  }
+  if (!requested) Fail(CatalogException(address, "'" + entry->path.string() + "' does not provide '" + address + "'."));
+  // Data assets are enabled once they are in the catalog, so that OnEnable can look others up.
+  if (auto* data = dynamic_cast<DataAsset*>(requested)) {
+    Engine::SafeCall(("OnEnable of asset " + address).c_str(), [data] { data->OnEnable(); });
+  }
+  return requested;
+}
+
+std::vector<std::unique_ptr<Asset>> Catalog::LoadDataAsset(const CatalogEntry& entry) {
+  Json doc = ParseJsonFile(entry.path, entry.address);
+  ReadContext ctx;
+  ctx.document = FileName(entry.path);
+  ctx.loadAsset = [this](const std::string& a) { return LoadAssetObject(a); };
+  if (!doc.is_object() || !doc.contains("class") || !doc["class"].is_string()) {
+    throw CatalogException(entry.address, ctx.document + ": a data asset needs a \"class\" name.");
+  }
+  std::string className = doc["class"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Instance().Find(className);
+  if (!type || type->kind != TypeInfo::Kind::Asset || !type->makeAsset) {
+    throw CatalogException(entry.address, ctx.document + ": unknown data asset class '" + className + "'.");
+  }
+  std::unique_ptr<DataAsset> asset = type->makeAsset();
+  asset->SetAddress(entry.address);
+  if (doc.contains("fields")) {
+    ctx.component = className;
+    ReadFields(*type, type->erase(asset.get()), doc["fields"], ctx);
+  }
+  try {
+    ctx.ThrowIfErrors();
+  } catch (const ContentException& e) {
+    throw CatalogException(entry.address, e.what());
+  }
+  asset->OnAfterDeserialize();
+  std::vector<std::unique_ptr<Asset>> out;
+  out.push_back(std::move(asset));
+  return out;
+}
+
+std::vector<DataAsset*> Catalog::LoadAllAssetsOfClass(const std::string& className) {
+  std::vector<DataAsset*> out;
+  for (const auto& address : AddressesOfKind(".asset.json")) {
+    const CatalogEntry* entry = Find(address);
+    Json doc = ParseJsonFile(entry->path, address);
+    if (doc.is_object() && doc.value("class", std::string()) == className) {
+      out.push_back(Load<DataAsset>(address));
+    }
+  }
+  return out;
+}
+
+Scene& Catalog::LoadScene(const std::string& address, LoadSceneMode mode) {
+  const Json& doc = DocumentOf(address);
+  const CatalogEntry* entry = Find(address);
+  if (entry->kind != ".scene.json") Fail(CatalogException(address, "Address '" + address + "' is not a scene."));
+  Engine& engine = Engine::Current();
+  std::string name = doc.value("name", address);
+  Scene& scene = engine.CreateScene(name);
+  scene.SetAddress(address);
+  DocumentBuilder builder(FileName(entry->path), this);
+  try {
+    builder.Build(doc, &scene, nullptr);
+  } catch (const std::exception& e) {
+    engine.UnloadScene(&scene);
+    Fail(CatalogException(address, e.what()));
+  }
+  // The old scenes go only once the new one is known to be whole.
+  if (mode == LoadSceneMode::Single) {
+    for (Scene* s : engine.Scenes()) {
+      if (s != &scene) engine.UnloadScene(s);
+    }
+  }
+  engine.SetActiveScene(&scene);
+  builder.Activate();
+  return scene;
+}
+
+Task<Ref<Scene>> Catalog::LoadSceneAsync(std::string address, LoadSceneMode mode, CancellationToken token) {
+  co_await WaitNextFrame(token);
+  Scene& scene = LoadScene(address, mode);
+  co_return Ref<Scene>(&scene);
+}
+
+Task<void> Catalog::UnloadSceneAsync(Ref<Scene> scene, CancellationToken token) {
+  co_await WaitNextFrame(token);
+  if (Scene* s = scene.Get()) Engine::Current().UnloadScene(s);
+}
+
+Ref<SceneObject> Catalog::Instantiate(const std::string& layoutAddress, Ref<SceneObject> parent) {
+  return InstantiateAt(layoutAddress, parent, nullptr);
+}
+
+Ref<SceneObject> Catalog::Instantiate(const std::string& layoutAddress, Ref<SceneObject> parent, Vector3 position) {
+  return InstantiateAt(layoutAddress, parent, &position);
+}
+
+Ref<SceneObject> Catalog::InstantiateAt(const std::string& layoutAddress, Ref<SceneObject> parent, const Vector3* position) {
+  const Json& doc = DocumentOf(layoutAddress);
+  const CatalogEntry* entry = Find(layoutAddress);
+  if (entry->kind != ".layout.json") Fail(CatalogException(layoutAddress, "Address '" + layoutAddress + "' is not a layout."));
+  Engine& engine = Engine::Current();
+  SceneObject* p = parent.Get();
+  Scene* scene = p ? p->GetScene() : engine.ActiveScene();
+  if (!scene) scene = &engine.CreateScene("Untitled");
+  DocumentBuilder builder(FileName(entry->path), this);
+  try {
+    builder.Build(doc, scene, p);
+  } catch (const std::exception& e) {
+    Fail(CatalogException(layoutAddress, e.what()));
+  }
+  if (builder.Roots().size() != 1) {
+    builder.Abort();
+    Fail(CatalogException(layoutAddress, "Layout '" + layoutAddress + "' must have exactly one root object."));
+  }
+  // Placed before it wakes, so Awake already sees where it stands.
+  if (position) builder.Roots().front()->SetPosition(*position);
+  builder.Activate();
+  return builder.Roots().front();
+}
+
+void Catalog::Release(const std::string& address) {
+  auto it = loaded_.find(address);
+  if (it == loaded_.end()) return;
+  std::unique_ptr<Asset> asset = std::move(it->second);
+  loaded_.erase(it);
+  if (auto* data = dynamic_cast<DataAsset*>(asset.get())) {
+    Engine::SafeCall(("OnDisable of asset " + address).c_str(), [data] { data->OnDisable(); });
+  }
+}
+
+void Catalog::ReleaseAll() {
+  // Data assets first (disabling may look at other assets), in reverse address order.
+  std::vector<std::string> addresses;
+  for (const auto& [a, _] : loaded_) addresses.push_back(a);
+  std::sort(addresses.rbegin(), addresses.rend());
+  for (const auto& a : addresses) {
+    if (loaded_.count(a) && dynamic_cast<DataAsset*>(loaded_[a].get())) Release(a);
+  }
+  loaded_.clear();
+  documents_.clear();
+}
+
+}  // namespace puddle

@@ -1,0 +1,129 @@
+#pragma once
+// The content catalog: finds scenes, layouts, data assets and media by address and loads them.
+// It indexes folders of files; each kind of file is recognised by its suffix and may yield one or
+// several addresses (an atlas names all its sprites). Loaded assets stay until released.
+//
+// Kinds the core knows: "<Address>.scene.json", "<Address>.layout.json", "<Address>.asset.json".
+// Media and animation register theirs (atlases, pictures, sounds, clips, controllers, timelines).
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/Asset.hpp"
+#include "engine/content/Binding.hpp"
+#include "engine/core/Exception.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/task/Task.hpp"
+#include "engine/task/Waits.hpp"
+
+namespace puddle {
+
+struct CatalogEntry {
+  std::string address;
+  std::filesystem::path path;
+  std::string kind;  // the suffix, e.g. ".scene.json"
+};
+
+class Catalog {
+ public:
+  // Lists the addresses a file provides (default: one, the file name without its suffix).
+  using Indexer = std::function<std::vector<std::string>(const std::filesystem::path&)>;
+  // Loads the file of `entry`; returns the assets it yields, each with its address set.
+  using Loader = std::function<std::vector<std::unique_ptr<Asset>>(const CatalogEntry& entry, Catalog& catalog)>;
+  // Told about every failed operation; may throw an exception of its own, which then replaces the
+  // catalog's error.
+  using FailureHandler = std::function<void(const std::exception_ptr& error)>;
+
+  Catalog();
+  ~Catalog();
+  Catalog(const Catalog&) = delete;
+  Catalog& operator=(const Catalog&) = delete;
+
+  static Catalog& Current();
+  static bool HasCurrent();
+
+  void RegisterKind(std::string suffix, Loader loader, Indexer indexer = {});
+  // Indexes every file below `folder` whose suffix is a registered kind. Later roots win on clashes
+  // (with a warning), so a build folder can override sources.
+  void AddRoot(const std::filesystem::path& folder);
+  // Adds one file by hand (tests).
+  void AddFile(const std::filesystem::path& file);
+
+  bool Contains(const std::string& address) const;
+  const CatalogEntry* Find(const std::string& address) const;
+  std::vector<const CatalogEntry*> Entries() const;
+  std::vector<std::string> AddressesOfKind(const std::string& suffix) const;
+
+  // The parsed JSON of a document (scene or layout), cached.
+  const Json& DocumentOf(const std::string& address);
+
+  // Loads an asset now (cached). Throws CatalogException for an unknown address or a failed load.
+  Object* LoadAssetObject(const std::string& address);
+  template <class T>
+  T* Load(const std::string& address) {
+    Object* o = LoadAssetObject(address);
+    T* t = dynamic_cast<T*>(o);
+    if (!t) Fail(CatalogException(address, "Asset '" + address + "' is not of the requested type."));
+    return t;
+  }
+  template <class T>
+  Ref<T> LoadRef(const std::string& address) {
+    return Ref<T>(Load<T>(address));
+  }
+  // Loads in a later frame (the engine's asynchronous form); ends cancelled when `token` is.
+  template <class T>
+  Task<Ref<T>> LoadAsync(std::string address, CancellationToken token = {});
+  // Every data asset of a registered class, in address order.
+  std::vector<DataAsset*> LoadAllAssetsOfClass(const std::string& className);
+
+  // Loads a scene document: the new scene is active when the task completes. Single mode
+  // unloads every other scene (but the surviving one) once the new one is built.
+  Task<Ref<Scene>> LoadSceneAsync(std::string address, LoadSceneMode mode, CancellationToken token = {});
+  // The same, now (tests and tools).
+  Scene& LoadScene(const std::string& address, LoadSceneMode mode);
+  Task<void> UnloadSceneAsync(Ref<Scene> scene, CancellationToken token = {});
+
+  // Builds a layout under `parent` (or as a root of the active scene) and wakes it.
+  Ref<SceneObject> Instantiate(const std::string& layoutAddress, Ref<SceneObject> parent = {});
+  Ref<SceneObject> Instantiate(const std::string& layoutAddress, Ref<SceneObject> parent, Vector3 position);
+
+  // Unloads an asset (data assets are disabled first); later loads read it again.
+  void Release(const std::string& address);
+  void ReleaseAll();
+
+  FailureHandler SetFailureHandler(FailureHandler handler);
+  const FailureHandler& GetFailureHandler() const { return failureHandler_; }
+
+  // Reports a failure through the handler and throws the resulting error.
+  [[noreturn]] void Fail(const CatalogException& error);
+
+ private:
+  struct Kind {
+    std::string suffix;
+    Loader loader;
+    Indexer indexer;
+  };
+  const Kind* KindOf(const std::filesystem::path& file) const;
+  std::vector<std::unique_ptr<Asset>> LoadDataAsset(const CatalogEntry& entry);
+  void IndexFile(const std::filesystem::path& file);
+  Ref<SceneObject> InstantiateAt(const std::string& layoutAddress, Ref<SceneObject> parent, const Vector3* position);
+
+  std::vector<Kind> kinds_;
+  std::map<std::string, CatalogEntry> entries_;
+  std::unordered_map<std::string, std::unique_ptr<Asset>> loaded_;
+  std::unordered_map<std::string, Json> documents_;
+  FailureHandler failureHandler_;
+};
+
+template <class T>
+Task<Ref<T>> Catalog::LoadAsync(std::string address, CancellationToken token) {
+  co_await WaitNextFrame(token);
+  co_return Ref<T>(Load<T>(address));
+}
+
+}  // namespace puddle
+

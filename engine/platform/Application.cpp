@@ -1,0 +1,248 @@
+#include "engine/platform/Application.hpp"
+
+#include <cstdlib>
+#include <random>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/automation/ScriptRunner.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/Platform.hpp"
+
+namespace puddle {
+namespace {
+
+std::filesystem::path DefaultDataDir(const std::string& name) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local" / "share" / name;
+  return std::filesystem::current_path() / ("." + name);
+}
+
+LogLevel ParseLevel(const std::string& s) {
+  if (s == "debug") return LogLevel::Debug;
+  if (s == "info") return LogLevel::Info;
+  if (s == "warning") return LogLevel::Warning;
+  if (s == "error") return LogLevel::Error;
+  if (s == "off") return LogLevel::Off;
+  throw ArgumentException("--log-level takes debug, info, warning, error or off");
+}
+
+Json ReadAppJson(const std::vector<std::filesystem::path>& roots) {
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    std::ifstream in(*it / "app.json");
+    if (!in) continue;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      return Json::parse(ss.str());
+    } catch (const std::exception& e) {
+      throw ContentException((*it / "app.json").string() + ": " + e.what());
+    }
+  }
+  return Json::object();
+}
+
+}  // namespace
+
+std::string UsageText(const std::string& program) {
+  return "Usage: " + program + " [options]\n"
+         "  --headless            run without a window (fixed 1/60 s frames, as fast as possible)\n"
+         "  --fullscreen          open the window full screen\n"
+         "  --seed N              seed of the random generator (the same seed gives the same run)\n"
+         "  --data-dir DIR        folder of the persistent data (default: the XDG data folder)\n"
+         "  --scene ADDRESS       open this scene instead of the boot scene (development, tests)\n"
+         "  --screen WxH          screen size in pixels (headless default 1278x2048)\n"
+         "  --script FILE         run an automation script; the exit status tells whether its checks held\n"
+         "  --frames N            headless without a script: frames to run (default 3600)\n"
+         "  --content DIR         an extra content folder, indexed after the built-in ones\n"
+         "  --development         behave as a development build\n"
+         "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
+         "  --help                this text\n";
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine cl;
+  auto need = [&](int& i, const std::string& opt) -> std::string {
+    if (i + 1 >= argc) throw ArgumentException(opt + " needs a value");
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--headless") cl.headless = true;
+    else if (a == "--fullscreen") cl.fullscreen = true;
+    else if (a == "--development") cl.development = true;
+    else if (a == "--help" || a == "-h") cl.help = true;
+    else if (a == "--seed") {
+      std::string v = need(i, a);
+      try {
+        size_t used = 0;
+        cl.seed = std::stoull(v, &used);
+        if (used != v.size()) throw std::invalid_argument(v);
+      } catch (...) {
+        throw ArgumentException("--seed needs a non-negative integer, not '" + v + "'");
+      }
+    } else if (a == "--data-dir") cl.dataDir = need(i, a);
+    else if (a == "--scene") cl.scene = need(i, a);
+    else if (a == "--script") cl.script = need(i, a);
+    else if (a == "--content") cl.extraContent.emplace_back(need(i, a));
+    else if (a == "--log-level") cl.logLevel = need(i, a);
+    else if (a == "--frames") {
+      std::string v = need(i, a);
+      try {
+        cl.frames = std::stoll(v);
+      } catch (...) {
+        throw ArgumentException("--frames needs a number");
+      }
+    } else if (a == "--screen") {
+      std::string v = need(i, a);
+      size_t x = v.find('x');
+      try {
+        if (x == std::string::npos) throw std::invalid_argument(v);
+        cl.screenWidth = std::stoi(v.substr(0, x));
+        cl.screenHeight = std::stoi(v.substr(x + 1));
+      } catch (...) {
+        throw ArgumentException("--screen needs WIDTHxHEIGHT, for example 1080x1920");
+      }
+      if (cl.screenWidth <= 0 || cl.screenHeight <= 0 || cl.screenWidth > 16384 || cl.screenHeight > 16384) {
+        throw ArgumentException("--screen needs a size between 1x1 and 16384x16384");
+      }
+      cl.screenGiven = true;
+    } else {
+      throw ArgumentException("unknown option '" + a + "' (see --help)");
+    }
+  }
+  return cl;
+}
+
+int Application::Run(int argc, char** argv, ApplicationConfig config) {
+  std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : config.name;
+  CommandLine cl;
+  try {
+    cl = ParseCommandLine(argc, argv);
+    Log::SetMinimumLevel(ParseLevel(cl.logLevel));
+  } catch (const std::exception& e) {
+    std::cerr << program << ": " << e.what() << "\n" << UsageText(program);
+    return 2;
+  }
+  if (cl.help) {
+    std::cout << UsageText(program);
+    return 0;
+  }
+
+  std::vector<ScriptCommand> script;
+  if (cl.script) {
+    std::ifstream in(*cl.script);
+    if (!in) {
+      std::cerr << program << ": cannot read script '" << (*cl.script) << "'\n";
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      script = ScriptRunner::Parse(ss.str(), (*cl.script));
+    } catch (const std::exception& e) {
+      std::cerr << program << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  PlatformOptions popt;
+  popt.screenWidth = cl.screenWidth;
+  popt.screenHeight = cl.screenHeight;
+  popt.screenGiven = cl.screenGiven;
+  popt.fullscreen = cl.fullscreen;
+  popt.title = config.name;
+  std::unique_ptr<Platform> platform;
+  std::string backend = cl.headless ? "headless" : "sdl";
+  if (!HasPlatform(backend)) {
+    std::cerr << program << ": this build has no window backend; run with --headless\n";
+    return 1;
+  }
+  try {
+    platform = CreatePlatform(backend, popt);
+  } catch (const std::exception& e) {
+    std::cerr << program << ": cannot start the " << backend << " backend: " << e.what() << "\n";
+    return 1;
+  }
+  platform->SetPersistentDataPath(cl.dataDir ? *cl.dataDir : DefaultDataDir(config.name));
+
+  Random::InitState(cl.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+  EngineOptions eopt;
+  eopt.deterministicWorkers = cl.headless;
+  int status = 0;
+  {
+    Engine engine(eopt);
+    engine.SetPlatform(platform.get());
+    engine.SetDevelopmentBuild(config.developmentBuild || cl.development);
+    Catalog catalog;
+    for (auto& setup : config.catalogSetup) setup();
+    std::vector<std::filesystem::path> roots = config.contentRoots;
+    for (auto& extra : cl.extraContent) roots.push_back(extra);
+    for (auto& root : roots) catalog.AddRoot(root);
+
+    std::string first;
+    std::vector<std::string> preload;
+    try {
+      Json app = ReadAppJson(roots);
+      first = cl.scene ? *cl.scene : (!config.firstScene.empty() ? config.firstScene : app.value("firstScene", std::string()));
+      if (app.contains("preloadedAssets")) preload = app["preloadedAssets"].get<std::vector<std::string>>();
+    } catch (const std::exception& e) {
+      std::cerr << program << ": " << e.what() << "\n";
+      return 1;
+    }
+    if (first.empty()) {
+      std::cerr << program << ": no first scene: give --scene or set \"firstScene\" in app.json\n";
+      return 1;
+    }
+    // Preloaded data assets become current before any scene code runs.
+    for (const auto& address : preload) {
+      try {
+        catalog.LoadAssetObject(address);
+      } catch (const std::exception& e) {
+        std::cerr << program << ": preloaded asset: " << e.what() << "\n";
+        return 1;
+      }
+    }
+    for (auto& hook : config.beforeFirstScene) Engine::SafeCall("Start hook", hook);
+
+    try {
+      catalog.LoadScene(first, LoadSceneMode::Single);
+    } catch (const std::exception& e) {
+      std::cerr << program << ": cannot open the first scene '" << first << "': " << e.what() << "\n";
+      return 1;
+    }
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (cl.script) runner = std::make_unique<ScriptRunner>(std::move(script), std::cout);
+    long long maxFrames = cl.frames >= 0 ? cl.frames : (cl.headless && !runner ? 3600 : -1);
+    long long frames = 0;
+    while (!engine.QuitRequested()) {
+      if (!platform->PumpEvents()) break;
+      if (runner) {
+        runner->BeforeFrame();
+        if (runner->Finished()) break;
+      }
+      engine.Step(platform->NextFrameDelta());
+      platform->Present();
+      ++frames;
+      if (maxFrames >= 0 && frames >= maxFrames) break;
+    }
+    if (runner) {
+      if (runner->FailureCount() > 0) {
+        std::cout << runner->FailureCount() << " expectation(s) failed\n";
+        status = 1;
+      } else {
+        std::cout << "all expectations held (" << frames << " frames)\n";
+      }
+    }
+    if (engine.QuitRequested() && status == 0) status = engine.ExitCode();
+  }
+  return status;
+}
+
+}  // namespace puddle

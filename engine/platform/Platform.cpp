@@ -1,0 +1,67 @@
+#include "engine/platform/Platform.hpp"
+
+#include "engine/core/Exception.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+
+namespace puddle {
+namespace {
+
+std::map<std::string, PlatformFactory>& Factories() {
+  static std::map<std::string, PlatformFactory> factories;
+  return factories;
+}
+
+// Remembers what it was asked to show, so that runs and tests can check it.
+class RecordingWebView : public WebView {
+ public:
+  void Show(const std::string& url, Rect rect) override {
+    url_ = url;
+    rect_ = rect;
+    visible_ = true;
+    Log::Info("Web view shows " + url);
+  }
+  void SetRect(Rect rect) override { rect_ = rect; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  void Close() override {
+    visible_ = false;
+    url_.clear();
+  }
+  bool IsVisible() const override { return visible_; }
+  std::string CurrentUrl() const override { return url_; }
+
+ private:
+  std::string url_;
+  Rect rect_;
+  bool visible_ = false;
+};
+
+}  // namespace
+
+void Platform::OpenUrl(const std::string& url) {
+  openedUrls_.push_back(url);
+  Log::Info("Open in browser: " + url);
+}
+
+HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options, float frameDelta)
+    : frameDelta_(frameDelta), webView_(std::make_unique<RecordingWebView>()) {
+  Screen::SetSize(options.screenWidth, options.screenHeight);
+}
+
+void HeadlessPlatform::OpenUrl(const std::string& url) {
+  openedUrls_.push_back(url);  // never leaves the machine in a headless run
+  Log::Info("Headless: asked to open " + url);
+}
+
+void RegisterPlatform(const std::string& name, PlatformFactory factory) { Factories()[name] = std::move(factory); }
+
+bool HasPlatform(const std::string& name) { return name == "headless" || Factories().count(name) > 0; }
+
+std::unique_ptr<Platform> CreatePlatform(const std::string& name, const PlatformOptions& options) {
+  if (name == "headless") return std::make_unique<HeadlessPlatform>(options);
+  auto it = Factories().find(name);
+  if (it == Factories().end()) throw InvalidOperationException("No platform backend named '" + name + "' is built in.");
+  return it->second(options);
+}
+
+}  // namespace puddle

@@ -1,0 +1,90 @@
+#pragma once
+// The platform backend: where frames come from and go to, and the services of the device
+// (open an address in the browser, the web view, the persistent data folder, quitting, usage
+// reporting switches). `headless` serves tests and automation; the desktop backend adds a window.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace puddle {
+
+struct PlatformOptions {
+  int screenWidth = 1278;
+  int screenHeight = 2048;
+  bool screenGiven = false;  // --screen was passed
+  bool fullscreen = false;
+  std::string title = "puddle";
+};
+
+// A page shown over the game in a rectangle of the screen.
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  virtual void Show(const std::string& url, Rect screenRect) = 0;
+  virtual void SetRect(Rect screenRect) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void Close() = 0;
+  virtual bool IsVisible() const = 0;
+  virtual std::string CurrentUrl() const = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual std::string Name() const = 0;
+  virtual bool IsHeadless() const = 0;
+  // Moves device events into Input; false once the user closed the window.
+  virtual bool PumpEvents() = 0;
+  // The length of the next frame in seconds (measured in the window, fixed headless).
+  virtual float NextFrameDelta() = 0;
+  // Shows the rendered frame (and paces the loop to the display).
+  virtual void Present() {}
+
+  // Opens an address in the system browser. Callers check the address first.
+  virtual void OpenUrl(const std::string& url);
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  // The page overlay, or null when the platform has none.
+  virtual WebView* GetWebView() { return nullptr; }
+
+  std::filesystem::path PersistentDataPath() const { return persistentDataPath_; }
+  void SetPersistentDataPath(std::filesystem::path path) { persistentDataPath_ = std::move(path); }
+
+  // Usage analytics and performance reporting: the game has none, and switches whatever exists off.
+  std::map<std::string, bool>& Flags() { return flags_; }
+
+ protected:
+  std::vector<std::string> openedUrls_;
+
+ private:
+  std::filesystem::path persistentDataPath_;
+  std::map<std::string, bool> flags_{{"analytics", false}, {"performanceReporting", false}};
+};
+
+// Runs frames as fast as it can with a fixed step; keeps what it is asked to show.
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(const PlatformOptions& options, float frameDelta = 1.0f / 60.0f);
+  std::string Name() const override { return "headless"; }
+  bool IsHeadless() const override { return true; }
+  bool PumpEvents() override { return true; }
+  float NextFrameDelta() override { return frameDelta_; }
+  void OpenUrl(const std::string& url) override;
+  WebView* GetWebView() override { return webView_.get(); }
+
+ private:
+  float frameDelta_;
+  std::unique_ptr<WebView> webView_;
+};
+
+// Backends other than headless register a factory under a name ("sdl").
+using PlatformFactory = std::function<std::unique_ptr<Platform>(const PlatformOptions&)>;
+void RegisterPlatform(const std::string& name, PlatformFactory factory);
+std::unique_ptr<Platform> CreatePlatform(const std::string& name, const PlatformOptions& options);
+bool HasPlatform(const std::string& name);
+
+}  // namespace puddle
