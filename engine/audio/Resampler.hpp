@@ -1,0 +1,15 @@
+#pragma once
+// Converts decoded sound to the mixer's rate once, at load time, so the mixer itself never
+// interpolates and loops stay sample-exact.
+#include "engine/audio/AudioBuffer.hpp"
+
+namespace puddle {
+
+class Resampler {
+ public:
+  // Cubic (Catmull-Rom) interpolation; the length in seconds is kept to within one frame.
+  // A buffer already at `targetRate` is returned unchanged.
+  static AudioBuffer ToRate(AudioBuffer source, int targetRate);
+};
+
+}  // namespace puddle

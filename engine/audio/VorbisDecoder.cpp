@@ -1,0 +1,80 @@
+// Ogg Vorbis through libvorbisfile, reading from memory.
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/audio/AudioDecoder.hpp"
+
+namespace puddle {
+
+namespace {
+
+struct MemoryReader {
+  std::span<const std::byte> bytes;
+  size_t pos = 0;
+};
+
+size_t ReadMemory(void* dst, size_t size, size_t count, void* user) {
+  auto* r = static_cast<MemoryReader*>(user);
+  if (size == 0) return 0;
+  size_t want = size * count;
+  size_t n = std::min(want, r->bytes.size() - r->pos);
+  std::memcpy(dst, r->bytes.data() + r->pos, n);
+  r->pos += n;
+  return n / size;
+}
+
+int SeekMemory(void* user, ogg_int64_t offset, int whence) {
+  auto* r = static_cast<MemoryReader*>(user);
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
+                                                                 : static_cast<ogg_int64_t>(r->bytes.size());
+  ogg_int64_t target = base + offset;
+  if (target < 0 || target > static_cast<ogg_int64_t>(r->bytes.size())) return -1;
+  r->pos = static_cast<size_t>(target);
+  return 0;
+}
+
+long TellMemory(void* user) { return static_cast<long>(static_cast<MemoryReader*>(user)->pos); }
+
+[[noreturn]] void Fail(std::string_view source, const std::string& why) {
+  throw AudioDecodeException("Cannot decode Ogg Vorbis sound '" + std::string(source) + "': " + why + ".");
+}
+
+}  // namespace
+
+AudioBuffer AudioDecoder::DecodeOggVorbis(std::span<const std::byte> bytes, std::string_view source) {
+  MemoryReader reader{bytes};
+  ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+  OggVorbis_File file;
+  int rc = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks);
+  if (rc < 0) Fail(source, "not a Vorbis stream (error " + std::to_string(rc) + ")");
+  std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> guard(&file, ov_clear);
+
+  vorbis_info* info = ov_info(&file, -1);
+  if (!info || info->channels <= 0 || info->channels > 8 || info->rate < 1000 || info->rate > 384000)
+    Fail(source, "unsupported stream layout");
+  int channels = info->channels;
+  AudioBuffer out;
+  out.sampleRate = static_cast<int>(info->rate);
+  ogg_int64_t total = ov_pcm_total(&file, -1);
+  if (total > 0) out.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(channels));
+
+  int section = 0;
+  for (;;) {
+    float** pcm = nullptr;
+    long frames = ov_read_float(&file, &pcm, 4096, &section);
+    if (frames == 0) break;
+    if (frames == OV_HOLE) continue;  // a gap in the data: vorbisfile resynchronises by itself
+    if (frames < 0) Fail(source, "damaged data (error " + std::to_string(frames) + ")");
+    vorbis_info* now = ov_info(&file, section);
+    if (!now || now->channels != channels) Fail(source, "channel count changes inside the stream");
+    for (long f = 0; f < frames; ++f)
+      for (int c = 0; c < channels; ++c) out.samples.push_back(pcm[c][f]);
+  }
+  FoldToStereo(out, channels);
+  return out;
+}
+
+}  // namespace puddle

@@ -1,0 +1,106 @@
+#include "engine/audio/AudioSystem.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/audio/AudioTestClips.hpp"
+
+namespace puddle {
+namespace {
+
+using testclips::Constant;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST(AudioSystem, AVoiceStartedThisFrameReadsScheduledUntilSubmitted) {
+  AudioSystem audio;
+  VoiceId id = audio.Start({Constant(0.5f, 4800)});
+  EXPECT_EQ(audio.Status(id).phase, VoicePhase::Scheduled);
+  audio.Submit(kFrame);
+  EXPECT_EQ(audio.Status(id).phase, VoicePhase::Playing);
+  EXPECT_EQ(audio.Status(id).position, 800);
+}
+
+TEST(AudioSystem, VirtualClockPlaysAClipForExactlyItsLengthOfGameTime) {
+  // 0.8 s at 60 frames a second: submitted in frame 0, playing after the submissions of frames
+  // 0..46, finished after the one of frame 47 (48 frames = 0.8 s).
+  AudioSystem audio;
+  VoiceId id = audio.Start({Constant(0.5f, 38400)});
+  int playingSubmissions = 0;
+  for (int frame = 0; frame < 100; ++frame) {
+    audio.Submit(kFrame);
+    if (audio.Status(id).phase != VoicePhase::Finished) ++playingSubmissions;
+  }
+  EXPECT_EQ(playingSubmissions, 47);
+  EXPECT_NEAR(audio.DspTime(), 100 * kFrame, 1e-9);
+}
+
+TEST(AudioSystem, VirtualClockCarriesFractionsOfAFrame) {
+  AudioSystem audio;
+  for (int i = 0; i < 144; ++i) audio.Submit(1.0 / 144.0);  // 333.33 frames each
+  EXPECT_EQ(audio.ClockFrames(), 48000);
+  audio.Submit(-1.0);  // a negative delta never runs the clock backwards
+  EXPECT_EQ(audio.ClockFrames(), 48000);
+}
+
+TEST(AudioSystem, DelayedAndScheduledStartsWaitOnTheAudioClock) {
+  AudioSystem audio;
+  audio.Submit(1.0);  // clock at 1 s
+  auto clip = Constant(0.5f, 48000);
+  VoiceId delayed = audio.Start({clip, 1.0f, false, VoiceRequest::When::AfterDelay, 24000});      // 1.5 s
+  VoiceId scheduled = audio.Start({clip, 1.0f, false, VoiceRequest::When::AtClockFrame, 96000});  // 2.0 s
+  VoiceId late = audio.Start({clip, 1.0f, false, VoiceRequest::When::AtClockFrame, 100});
+  audio.Submit(0.25);
+  EXPECT_EQ(audio.Status(delayed).phase, VoicePhase::Scheduled);
+  EXPECT_EQ(audio.Status(scheduled).phase, VoicePhase::Scheduled);
+  EXPECT_EQ(audio.Status(late).phase, VoicePhase::Playing);  // a time in the past starts at once
+  EXPECT_EQ(audio.Status(late).position, 12000);
+  audio.Submit(0.25);  // clock 1.5 s: due now, not yet heard
+  EXPECT_EQ(audio.Status(delayed).phase, VoicePhase::Scheduled);
+  audio.Submit(kFrame);
+  EXPECT_EQ(audio.Status(delayed).phase, VoicePhase::Playing);
+  EXPECT_EQ(audio.Status(delayed).position, 800);
+  EXPECT_EQ(audio.Status(scheduled).phase, VoicePhase::Scheduled);
+  audio.Submit(0.5);
+  EXPECT_EQ(audio.Status(scheduled).phase, VoicePhase::Playing);
+  EXPECT_EQ(audio.Status(scheduled).position, 800);
+}
+
+TEST(AudioSystem, CaptureSinkHearsWhatTheVirtualClockRenders) {
+  AudioSystem audio;
+  std::vector<float> heard;
+  audio.SetCaptureSink([&](const float* s, int frames) { heard.insert(heard.end(), s, s + 2 * frames); });
+  audio.Start({Constant(0.5f, 48000), 0.5f});
+  audio.Submit(0.5);
+  ASSERT_EQ(heard.size(), 2u * 24000);
+  EXPECT_FLOAT_EQ(heard[2 * 10000], 0.25f);
+  EXPECT_FLOAT_EQ(heard[2 * 10000 + 1], 0.25f);
+}
+
+TEST(AudioSystem, CommandsOfOneFrameApplyInOrder) {
+  AudioSystem audio;
+  VoiceId id = audio.Start({Constant(0.5f, 48000)});
+  audio.Pause(id);
+  audio.Submit(kFrame);
+  EXPECT_EQ(audio.Status(id).phase, VoicePhase::Paused);
+  EXPECT_EQ(audio.Status(id).position, 0);  // paused before it could start
+  audio.Resume(id);
+  audio.Submit(kFrame);
+  EXPECT_EQ(audio.Status(id).phase, VoicePhase::Playing);
+  audio.Stop(id);
+  audio.Submit(kFrame);
+  EXPECT_EQ(audio.Status(id).phase, VoicePhase::Finished);
+}
+
+TEST(AudioSystem, WithoutADeviceTheGameRunsSilentWithOneWarning) {
+  // CI machines have no sound card; where one exists this simply attaches to it.
+  AudioSystem audio;
+  bool attached = audio.AttachDevice();
+  EXPECT_EQ(audio.HasDevice(), attached);
+  audio.DetachDevice();
+  VoiceId id = audio.Start({Constant(0.5f, 800)});
+  audio.Submit(kFrame);
+  EXPECT_EQ(audio.Status(id).phase, VoicePhase::Finished);  // the virtual clock took over again
+}
+
+}  // namespace
+}  // namespace puddle
