@@ -1,0 +1,72 @@
+// Mixer cost: 16 voices (the busiest scenes: music, jingle and overlapping one-shots) rendered in
+// device-sized blocks, and the headless advance that runs without mixing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/Mixer.hpp"
+#include "engine/audio/Resampler.hpp"
+
+namespace {
+
+std::shared_ptr<const puddle::AudioBuffer> Tone(int channels, double seconds, double hz) {
+  auto b = std::make_shared<puddle::AudioBuffer>();
+  b->channels = channels;
+  b->sampleRate = 48000;
+  auto frames = static_cast<size_t>(seconds * 48000);
+  b->samples.resize(frames * static_cast<size_t>(channels));
+  for (size_t f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c)
+      b->samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+          0.1f * static_cast<float>(std::sin(6.283185307 * hz * static_cast<double>(f) / 48000.0));
+  return b;
+}
+
+void StartSixteen(puddle::Mixer& m) {
+  auto music = Tone(2, 10.0, 220);
+  auto effect = Tone(1, 0.7, 880);
+  for (puddle::VoiceId id = 1; id <= 16; ++id) {
+    bool stereo = id <= 8;
+    m.Start({id, stereo ? music : effect, 0.8f, true, 0});
+  }
+}
+
+void BM_MixSixteenVoices(benchmark::State& state) {
+  const int block = static_cast<int>(state.range(0));
+  puddle::Mixer m(48000);
+  StartSixteen(m);
+  std::vector<float> out(static_cast<size_t>(block) * 2);
+  for (auto _ : state) {
+    m.Render(out.data(), block);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * block);  // frames per second of CPU time
+  state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * block / 48000.0,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MixSixteenVoices)->Arg(512)->Arg(1024);
+
+void BM_AdvanceSixteenVoicesHeadless(benchmark::State& state) {
+  puddle::Mixer m(48000);
+  StartSixteen(m);
+  for (auto _ : state) m.Render(nullptr, 800);  // one 60 Hz frame of virtual clock
+  state.SetItemsProcessed(state.iterations() * 800);
+}
+BENCHMARK(BM_AdvanceSixteenVoicesHeadless);
+
+void BM_ResampleOneSecondStereo(benchmark::State& state) {
+  puddle::AudioBuffer in;
+  in.channels = 2;
+  in.sampleRate = 44100;
+  in.samples.assign(44100 * 2, 0.25f);
+  for (auto _ : state) {
+    auto out = puddle::Resampler::ToRate(in, 48000);
+    benchmark::DoNotOptimize(out.samples.data());
+  }
+}
+BENCHMARK(BM_ResampleOneSecondStereo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
