@@ -86,12 +86,17 @@ ReferenceCurve::ReferenceCurve(std::vector<ReferenceKey> keys) : keys_(std::move
                    [](const ReferenceKey& a, const ReferenceKey& b) { return a.time < b.time; });
 }
 
-const std::string* ReferenceCurve::Evaluate(float time) const {
-  if (keys_.empty()) return nullptr;
+int ReferenceCurve::KeyIndexAt(float time) const {
+  if (keys_.empty()) return -1;
   auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
                              [](float t, const ReferenceKey& k) { return t < k.time; });
-  if (it == keys_.begin()) return &keys_.front().value;
-  return &(it - 1)->value;
+  if (it == keys_.begin()) return 0;
+  return static_cast<int>(it - keys_.begin()) - 1;
+}
+
+const std::string* ReferenceCurve::Evaluate(float time) const {
+  const int i = KeyIndexAt(time);
+  return i < 0 ? nullptr : &keys_[static_cast<size_t>(i)].value;
 }
 
 }  // namespace puddle

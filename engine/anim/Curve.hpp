@@ -47,6 +47,8 @@ class ReferenceCurve {
   explicit ReferenceCurve(std::vector<ReferenceKey> keys);
   // The value of the last key at or before `time` (the first key's value before it). Null when empty.
   const std::string* Evaluate(float time) const;
+  // Index of the key that Evaluate would return; -1 when empty.
+  int KeyIndexAt(float time) const;
   const std::vector<ReferenceKey>& Keys() const { return keys_; }
 
  private:

@@ -15,7 +15,7 @@ namespace puddle {
 
 // What a state reports about itself (the engine's "animator state info").
 struct AnimatorStateInfo {
-  std::string_view name;
+  std::string name;
   int layer = 0;
   int stateIndex = -1;
   double normalizedTime = 0;  // keeps growing past 1 while the state stays (loops counted)

@@ -6,13 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Enum.hpp"
 #include "engine/timeline/TimelineDefinition.hpp"
 
 namespace puddle {
 
 // What happens at the end: hold the last frame (still playing), loop, or stop and tear the graph down.
-enum class DirectorWrapMode { Hold, Loop, None };
-enum class PlayState { Paused, Playing };
+PUDDLE_ENUM(DirectorWrapMode, Hold, Loop, None)
+PUDDLE_ENUM(PlayState, Paused, Playing)
 
 class TimelinePlaybackHost {
  public:

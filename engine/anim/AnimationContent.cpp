@@ -1,0 +1,92 @@
+#include "engine/anim/AnimationContent.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animation.hpp"
+#include "engine/anim/AnimationAssets.hpp"
+#include "engine/anim/AnimationErrors.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/StateMachineBehaviour.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
+#include "engine/timeline/TimelineAsset.hpp"
+
+namespace puddle {
+
+namespace {
+
+nlohmann::json ReadDocument(const CatalogEntry& entry) {
+  std::ifstream in(entry.path, std::ios::binary);
+  if (!in) throw CatalogException(entry.address, "Cannot read '" + entry.path.string() + "' for '" + entry.address + "'.");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw AnimationContentException("'" + entry.path.string() + "' is not valid JSON: " + e.what());
+  }
+}
+
+std::shared_ptr<const AnimationClip> LoadClipFor(Catalog& catalog, const std::string& address, const std::string& user) {
+  if (address.empty()) return nullptr;
+  try {
+    return catalog.Load<AnimationClipAsset>(address)->Clip();
+  } catch (const std::exception& e) {
+    WarnAnimationProblemOnce(user + ": clip \"" + address + "\" cannot be loaded: " + e.what());
+    return nullptr;
+  }
+}
+
+template <class A>
+std::vector<std::unique_ptr<Asset>> One(std::unique_ptr<A> asset, const std::string& address) {
+  asset->SetAddress(address);
+  std::vector<std::unique_ptr<Asset>> out;
+  out.push_back(std::move(asset));
+  return out;
+}
+
+}  // namespace
+
+Object* LoadAnimationAsset(const std::string& address) {
+  if (!Catalog::HasCurrent()) return nullptr;
+  return Catalog::Current().LoadAssetObject(address);
+}
+
+void RegisterAnimationTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TypeRegistry& registry = TypeRegistry::Instance();
+  registry.RegisterComponent<Animator>(Animator::kTypeName);
+  registry.RegisterComponent<Animation>(Animation::kTypeName);
+  registry.RegisterComponent<PlayableDirector>(PlayableDirector::kTypeName);
+  StateMachineBehaviour::RegisterType(StateMachineEventReporter::kTypeName,
+                                      [] { return std::make_shared<StateMachineEventReporter>(); });
+}
+
+void RegisterAnimationContent(Catalog& catalog) {
+  catalog.RegisterKind(".clip.json", [](const CatalogEntry& entry, Catalog&) {
+    auto clip = std::make_shared<const AnimationClip>(ParseAnimationClip(ReadDocument(entry), entry.address));
+    return One(std::make_unique<AnimationClipAsset>(std::move(clip)), entry.address);
+  });
+  catalog.RegisterKind(".controller.json", [](const CatalogEntry& entry, Catalog& cat) {
+    auto def = std::make_shared<ControllerDefinition>(ParseControllerDefinition(ReadDocument(entry), entry.address));
+    for (LayerDefinition& layer : def->layers)
+      for (StateDefinition& state : layer.states)
+        state.clip = LoadClipFor(cat, state.clipAddress, "controller \"" + entry.address + "\" state \"" + state.name + "\"");
+    return One(std::make_unique<AnimatorController>(std::move(def)), entry.address);
+  });
+  catalog.RegisterKind(".timeline.json", [](const CatalogEntry& entry, Catalog& cat) {
+    auto def = std::make_shared<TimelineDefinition>(ParseTimelineDefinition(ReadDocument(entry), entry.address));
+    for (TrackDefinition& track : def->tracks)
+      for (TimelineClip& clip : track.clips)
+        if (auto* a = dynamic_cast<AnimationPlayableAsset*>(clip.asset.get()))
+          a->clip = LoadClipFor(cat, a->clipAddress, "timeline \"" + entry.address + "\" track \"" + track.name + "\"");
+    return One(std::make_unique<TimelineAsset>(std::move(def)), entry.address);
+  });
+}
+
+}  // namespace puddle
