@@ -1,4 +1,8 @@
 // slime-parade: picks the platform backend, registers every component type and runs the loop.
+#include "engine/audio/AudioFrameHook.hpp"
+#include "engine/audio/AudioTypes.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/samples/SampleTypes.hpp"
 
@@ -10,5 +14,9 @@ int main(int argc, char** argv) {
   config.developmentBuild = true;
 #endif
   puddle::RegisterSampleTypes();
+  puddle::RegisterAudioTypes();
+  puddle::RegisterPhysicsTypes();
+  config.catalogSetup.push_back([] { puddle::RegisterAudioCatalogKinds(puddle::Catalog::Current()); });
+  config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
   return puddle::Application::Run(argc, argv, std::move(config));
 }

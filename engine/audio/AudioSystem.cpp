@@ -82,8 +82,15 @@ void AudioSystem::Submit(double unscaledDeltaSeconds) {
   ApplyCommands();
   if (!device_) {
     double exact = std::max(0.0, unscaledDeltaSeconds) * kSampleRate + virtualCarry_;
-    auto frames = static_cast<int64_t>(std::floor(exact + 1e-9));
-    virtualCarry_ = exact - static_cast<double>(frames);
+    auto frames = static_cast<int64_t>(std::llround(exact));
+    if (std::fabs(exact - static_cast<double>(frames)) < 1e-3) {
+      // A float frame time of 1/60 s is 800.00004 frames: that is rounding, not time, and carrying
+      // it would drift the clock a frame ahead of the game every few minutes.
+      virtualCarry_ = 0;
+    } else {
+      frames = static_cast<int64_t>(std::floor(exact));
+      virtualCarry_ = exact - static_cast<double>(frames);
+    }
     constexpr int64_t kBlock = 4096;
     while (frames > 0) {
       int n = static_cast<int>(std::min(frames, kBlock));

@@ -1,0 +1,8 @@
+#pragma once
+// Registration of the 2D physics types for documents: "puddle.Rigidbody2D", "puddle.CircleCollider2D",
+// "puddle.BoxCollider2D" (components) and "puddle.PhysicsMaterial2D" (data asset, "*.asset.json").
+namespace puddle {
+
+void RegisterPhysicsTypes();
+
+}  // namespace puddle

@@ -1,0 +1,276 @@
+#include "engine/audio/AudioSource.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioSettings.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/AudioTypes.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "tests/engine/audio/AudioTestClips.hpp"
+
+namespace puddle {
+namespace {
+
+std::unique_ptr<AudioClip> ClipOfSeconds(double seconds, int rate = 48000) {
+  AudioBuffer b;
+  b.channels = 1;
+  b.sampleRate = rate;
+  b.samples.assign(static_cast<size_t>(std::llround(seconds * rate)), 0.25f);
+  return AudioClip::FromBuffer(std::move(b), "test");
+}
+
+// Samples IsPlaying in every Update, as the awaitable playback helpers do.
+class PlayingProbe : public Component {
+ public:
+  Ref<AudioSource> source;
+  std::vector<bool> readings;  // one per frame, from frame 1
+ protected:
+  void Update() override { readings.push_back(source->IsPlaying()); }
+};
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AudioSystem::ResetCurrent();
+    engine_ = std::make_unique<Engine>();
+    engine_->CreateScene("Audio");
+    object_ = SceneObject::Create("Speaker");
+    source_ = object_->AddComponent<AudioSource>();
+    source_->SetPlayOnAwake(false);
+    probe_ = object_->AddComponent<PlayingProbe>();
+    probe_->source = source_;
+  }
+  void TearDown() override {
+    engine_.reset();
+    AudioSystem::ResetCurrent();
+  }
+  void Frames(int n) { engine_->StepFrames(n, 1.0f / 60.0f); }
+  // Frames (1-based) in which the probe read "playing".
+  int PlayingFrames() const { return static_cast<int>(std::count(probe_->readings.begin(), probe_->readings.end(), true)); }
+  int LastPlayingFrame() const {
+    for (size_t i = probe_->readings.size(); i-- > 0;)
+      if (probe_->readings[i]) return static_cast<int>(i) + 1;
+    return 0;
+  }
+
+  std::unique_ptr<Engine> engine_;
+  Ref<SceneObject> object_;
+  AudioSource* source_ = nullptr;
+  PlayingProbe* probe_ = nullptr;
+};
+
+TEST_F(AudioSourceTest, AClipReadsPlayingForExactlyItsLengthOfGameTime) {
+  auto clip = ClipOfSeconds(0.8);
+  source_->SetClip(clip.get());
+  source_->Play();
+  EXPECT_TRUE(source_->IsPlaying());  // at once, before any frame
+  Frames(60);
+  // Started before frame 1: read playing in the updates of frames 1..48 (0.8 s), silent from 49.
+  EXPECT_EQ(PlayingFrames(), 48);
+  EXPECT_EQ(LastPlayingFrame(), 48);
+  EXPECT_FALSE(source_->IsPlaying());
+  EXPECT_FLOAT_EQ(source_->Time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, TheTimelineIsTheSameWhateverTheFrameRate) {
+  auto clip = ClipOfSeconds(0.5);
+  source_->SetClip(clip.get());
+  source_->Play();
+  engine_->StepFrames(30, 1.0f / 30.0f);  // 15 frames of 1/30 s are 0.5 s
+  EXPECT_EQ(PlayingFrames(), 15);
+}
+
+TEST_F(AudioSourceTest, PauseHoldsThePlaceAndResumeFinishesTheRest) {
+  auto clip = ClipOfSeconds(1.0);
+  source_->SetClip(clip.get());
+  source_->Play();
+  Frames(15);  // 0.25 s
+  EXPECT_NEAR(source_->Time(), 0.25f, 1e-4f);
+  source_->Pause();
+  EXPECT_FALSE(source_->IsPlaying());
+  Frames(60);
+  EXPECT_FALSE(source_->IsPlaying());
+  // Held within the few milliseconds of the fade-out.
+  EXPECT_NEAR(source_->Time(), 0.25f, 0.006f);
+  probe_->readings.clear();
+  source_->Play();  // Play on a paused source resumes
+  EXPECT_TRUE(source_->IsPlaying());
+  Frames(60);
+  EXPECT_NEAR(PlayingFrames(), 45, 1);  // the remaining 0.75 s (less the faded few ms)
+}
+
+TEST_F(AudioSourceTest, PlayOnAPlayingSourceStartsOver) {
+  auto clip = ClipOfSeconds(1.0);
+  source_->SetClip(clip.get());
+  source_->Play();
+  Frames(30);
+  source_->Play();
+  Frames(1);
+  EXPECT_NEAR(source_->Time(), 1.0f / 60.0f, 1e-4f);
+  probe_->readings.clear();
+  Frames(90);
+  EXPECT_EQ(PlayingFrames(), 59);  // the restarted second less the frame already played
+}
+
+TEST_F(AudioSourceTest, DelayedAndScheduledPlayReadPlayingWhileTheyWait) {
+  auto clip = ClipOfSeconds(0.5);
+  source_->SetClip(clip.get());
+  source_->PlayDelayed(0.5f);
+  Frames(90);
+  EXPECT_EQ(PlayingFrames(), 60);  // 0.5 s waiting + 0.5 s sounding
+  probe_->readings.clear();
+  source_->PlayScheduled(AudioSettings::DspTime() + 0.25);
+  Frames(90);
+  EXPECT_EQ(PlayingFrames(), 45);
+  probe_->readings.clear();
+  source_->PlayScheduled(0.0);  // long past: starts at once
+  Frames(60);
+  EXPECT_EQ(PlayingFrames(), 30);
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndKeepTheSourcePlayingUntilTheLastEnds) {
+  auto clip = ClipOfSeconds(1.0);
+  source_->PlayOneShot(clip.get(), 0.5f);
+  Frames(30);
+  source_->PlayOneShot(clip.get(), 1.0f);
+  Frames(120);
+  EXPECT_EQ(PlayingFrames(), 90);  // 0.5 s + 1 s
+  EXPECT_FALSE(source_->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, StopEndsTheClipAndTheOneShotsAndLoopsRunUntilStopped) {
+  auto clip = ClipOfSeconds(0.2);
+  source_->SetClip(clip.get());
+  source_->SetLoop(true);
+  source_->Play();
+  source_->PlayOneShot(clip.get());
+  Frames(120);
+  EXPECT_EQ(PlayingFrames(), 120);
+  EXPECT_TRUE(source_->IsPlaying());
+  source_->Stop();
+  EXPECT_FALSE(source_->IsPlaying());
+  probe_->readings.clear();
+  Frames(10);
+  EXPECT_EQ(PlayingFrames(), 0);
+}
+
+TEST_F(AudioSourceTest, ClipChangesAndEmptyClipsAreHandledQuietly) {
+  auto a = ClipOfSeconds(1.0), b = ClipOfSeconds(0.1);
+  source_->Play();  // no clip: nothing
+  EXPECT_FALSE(source_->IsPlaying());
+  source_->PlayOneShot(Ref<AudioClip>());
+  EXPECT_FALSE(source_->IsPlaying());
+  source_->SetClip(a.get());
+  source_->Play();
+  Frames(6);
+  source_->SetClip(b.get());  // another clip stops the one playing
+  EXPECT_FALSE(source_->IsPlaying());
+  a.reset();  // a clip unloaded while a voice holds its sound is safe
+  Frames(3);
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndDisablingStops) {
+  auto clip = ClipOfSeconds(2.0);
+  Ref<SceneObject> o = SceneObject::CreateInactive("Jingle");
+  auto* s = o->AddComponent<AudioSource>();
+  s->SetClip(clip.get());
+  o->SetActive(true);
+  EXPECT_TRUE(s->IsPlaying());
+  Frames(10);
+  o->SetActive(false);
+  EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, ResamplesClipsMadeAtOtherRates) {
+  auto clip = ClipOfSeconds(0.5, 22050);
+  EXPECT_EQ(clip->Frequency(), 22050);
+  EXPECT_EQ(clip->Samples(), 11025);
+  EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+  EXPECT_EQ(clip->Pcm()->sampleRate, AudioSystem::kSampleRate);
+  source_->SetClip(clip.get());
+  source_->Play();
+  Frames(60);
+  EXPECT_EQ(PlayingFrames(), 30);
+}
+
+TEST_F(AudioSourceTest, TenMinutesOfMusicSimulateHeadless) {
+  auto clip = ClipOfSeconds(3.0);
+  source_->SetClip(clip.get());
+  source_->SetLoop(true);
+  source_->Play();
+  Frames(36000);
+  EXPECT_TRUE(source_->IsPlaying());
+  EXPECT_NEAR(AudioSettings::DspTime(), 600.0, 1e-6);
+  EXPECT_NEAR(source_->Time(), 0.0f, 1e-3f);  // 200 whole loops
+}
+
+// Sound files found through the catalog under an audio/ folder.
+class AudioCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("audio_catalog_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "audio" / "SE");
+    auto wav = testclips::MakeWav({testclips::WavEncoding::Pcm16, 1, 44100}, testclips::Sine(440, 0.25, 44100));
+    Write(root_ / "audio" / "SE" / "Tap.wav", wav);
+    Write(root_ / "audio" / "BGM_Top.wav", wav);
+    std::vector<std::byte> broken(64, std::byte(0x4F));
+    broken[1] = broken[2] = std::byte('g');
+    broken[3] = std::byte('S');  // an Ogg page header with nothing valid after it
+    Write(root_ / "audio" / "SE" / "Broken.ogg", broken);
+    engine_ = std::make_unique<Engine>();
+    catalog_ = std::make_unique<Catalog>();
+    RegisterAudioCatalogKinds(*catalog_);
+    catalog_->AddRoot(root_);
+  }
+  void TearDown() override {
+    catalog_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(root_);
+  }
+  static void Write(const std::filesystem::path& p, const std::vector<std::byte>& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::filesystem::path root_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Catalog> catalog_;
+};
+
+TEST_F(AudioCatalogTest, AddressesAreThePathBelowTheAudioFolder) {
+  AudioClip* tap = catalog_->Load<AudioClip>("SE/Tap");
+  EXPECT_EQ(tap->Address(), "SE/Tap");
+  EXPECT_FLOAT_EQ(tap->Length(), 0.25f);
+  EXPECT_EQ(catalog_->Load<AudioClip>("BGM_Top")->Frequency(), 44100);
+  EXPECT_EQ(AudioAddressOf("/x/audio/music/audio/Voice/A.mp3"), "Voice/A");
+  EXPECT_EQ(AudioAddressOf("/x/sounds/Pop.wav"), "Pop");
+}
+
+TEST_F(AudioCatalogTest, AMissingClipNamesItsAddress) {
+  try {
+    catalog_->Load<AudioClip>("SE/Missing");
+    FAIL();
+  } catch (const CatalogException& e) {
+    EXPECT_EQ(e.Address(), "SE/Missing");
+    EXPECT_NE(std::string(e.what()).find("SE/Missing"), std::string::npos);
+  }
+}
+
+TEST_F(AudioCatalogTest, AnUndecodableFileIsAnErrorNotACrash) {
+  try {
+    catalog_->Load<AudioClip>("SE/Broken");
+    FAIL();
+  } catch (const CatalogException& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find("SE/Broken"), std::string::npos) << m;
+    EXPECT_NE(m.find("Cannot decode Ogg Vorbis"), std::string::npos) << m;
+  }
+}
+
+}  // namespace
+}  // namespace puddle
