@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/Catalog.hpp"
+#include "engine/content/Document.hpp"
+#include "engine/core/Engine.hpp"
+#include "tests/engine/support/TempDir.hpp"
+
+using namespace puddle;
+using puddle::testing::TempDir;
+
+namespace doctest {
+
+PUDDLE_ENUM(Mood, Calm, Happy, Grumpy = 7)
+
+struct Spot {
+  std::string label;
+  Vector2 at;
+  static void Bind(Binder<Spot>& b) {
+    b.Field("label", &Spot::label);
+    b.Field("at", &Spot::at);
+  }
+};
+
+class Settings : public DataAsset {
+ public:
+  int volume = 0;
+  static void Bind(Binder<Settings>& b) { b.Field("volume", &Settings::volume); }
+};
+
+class Everything : public Component {
+ public:
+  int count = 0;
+  float speed = 0;
+  bool flag = false;
+  std::string text;
+  Mood mood = Mood::Calm;
+  Vector3 offset;
+  Color tint;
+  std::vector<int> numbers;
+  std::vector<Spot> spots;
+  std::map<Mood, float> weights;
+  Ref<SceneObject> friendObject;
+  Ref<Everything> friendComponent;
+  Ref<Settings> settings;
+  bool awakeSawFriend = false;
+  static void Bind(Binder<Everything>& b) {
+    b.Field("count", &Everything::count)
+        .Field("speed", &Everything::speed)
+        .Field("flag", &Everything::flag)
+        .Field("text", &Everything::text)
+        .Field("mood", &Everything::mood)
+        .Field("offset", &Everything::offset)
+        .Field("tint", &Everything::tint)
+        .Field("numbers", &Everything::numbers)
+        .Field("spots", &Everything::spots)
+        .Field("weights", &Everything::weights)
+        .Field("friendObject", &Everything::friendObject)
+        .Field("friendComponent", &Everything::friendComponent)
+        .Field("settings", &Everything::settings);
+  }
+
+ protected:
+  // Fields, references included, are all set before anything wakes.
+  void Awake() override { awakeSawFriend = friendObject.IsAlive() && friendComponent.IsAlive(); }
+};
+
+}  // namespace doctest
+
+using doctest::Everything;
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TypeRegistry::Instance().RegisterComponent<Everything>("test.Everything");
+    TypeRegistry::Instance().RegisterAsset<doctest::Settings>("test.Settings");
+    dir.Write("Loud.asset.json", R"({"class": "test.Settings", "fields": {"volume": 11}})");
+  }
+  Scene& Load(const std::string& sceneJson) {
+    dir.Write("Demo.scene.json", sceneJson);
+    catalog.AddRoot(dir.Path());
+    return catalog.LoadScene("Demo", LoadSceneMode::Single);
+  }
+  std::string LoadError(const std::string& sceneJson) {
+    try {
+      Load(sceneJson);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+  TempDir dir;
+  Engine engine;
+  Catalog catalog;
+};
+
+constexpr const char* kFullScene = R"({
+  "objects": [
+    {"name": "Root", "tag": "Hero", "layer": 3, "position": [1, 2], "rotation": 30, "scale": 2,
+     "components": [{"type": "test.Everything", "id": 10, "fields": {
+        "count": 3, "speed": 1.5, "flag": true, "text": "ひらがな", "mood": "Grumpy",
+        "offset": [1, 2, 3], "tint": "#FF800080", "numbers": [1, 2, 3],
+        "spots": [{"label": "a", "at": [0.5, 1]}], "weights": {"Happy": 0.25},
+        "friendObject": "Root/Child", "friendComponent": 11, "settings": "Loud"}}],
+     "children": [
+       {"name": "Child", "active": false,
+        "components": [{"type": "test.Everything", "id": 11, "enabled": false}]}
+     ]}
+  ]
+})";
+
+TEST_F(DocumentTest, EveryFieldKindLoadsAndDumpsBack) {
+  Scene& scene = Load(kFullScene);
+  SceneObject* root = scene.Find("Root");
+  ASSERT_NE(root, nullptr);
+  auto* e = root->GetComponent<Everything>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->awakeSawFriend);
+  EXPECT_EQ(e->text, "ひらがな");
+  EXPECT_EQ(e->mood, doctest::Mood::Grumpy);
+  EXPECT_FLOAT_EQ(e->tint.g, 128 / 255.0f);
+  EXPECT_EQ(e->spots.at(0).label, "a");
+  EXPECT_FLOAT_EQ(e->weights.at(doctest::Mood::Happy), 0.25f);
+  EXPECT_EQ(e->friendObject.Get(), root->Find("Child"));
+  EXPECT_EQ(e->settings->volume, 11);
+  EXPECT_FALSE(root->Find("Child")->ActiveSelf());
+  EXPECT_FALSE(root->Find("Child")->GetComponent<Everything>()->Enabled());
+  EXPECT_EQ(root->Tag(), "Hero");
+  EXPECT_FLOAT_EQ(root->LocalScale().x, 2);
+
+  // The dump writes each bound field back in the document's own notation.
+  Json dump = DumpObject(*root);
+  const Json& fields = dump["components"][0]["fields"];
+  Json original = Json::parse(kFullScene)["objects"][0]["components"][0]["fields"];
+  for (const char* name : {"count", "flag", "text", "mood", "numbers", "tint", "friendObject", "settings", "weights"}) {
+    EXPECT_EQ(fields[name], original[name]) << name;
+  }
+  EXPECT_EQ(fields["friendComponent"]["object"], "Root/Child");
+  EXPECT_EQ(fields["spots"], original["spots"]);
+}
+
+TEST_F(DocumentTest, LayoutInstancesTakeOverrides) {
+  dir.Write("Thing.layout.json", R"({"objects": [{"name": "Thing", "children": [{"name": "Part",
+      "components": [{"type": "test.Everything", "fields": {"count": 1}}]}]}]})");
+  Scene& scene = Load(R"({"objects": [
+      {"layout": "Thing", "name": "ThingA", "position": [3, 0]},
+      {"layout": "Thing", "name": "ThingB",
+       "overrides": [{"path": "Part", "component": "test.Everything", "fields": {"count": 5}}]}]})");
+  EXPECT_EQ(scene.Find("ThingA/Part")->GetComponent<Everything>()->count, 1);
+  EXPECT_EQ(scene.Find("ThingB/Part")->GetComponent<Everything>()->count, 5);
+  EXPECT_FLOAT_EQ(scene.Find("ThingA")->Position().x, 3);
+
+  Ref<SceneObject> made = catalog.Instantiate("Thing", scene.Find("ThingA")->AsRef(), Vector3{0, 4, 0});
+  EXPECT_EQ(made->Parent(), scene.Find("ThingA"));
+  EXPECT_FLOAT_EQ(made->Position().y, 4);
+  EXPECT_TRUE(made->Find("Part")->GetComponent<Everything>()->IsAwake());
+}
+
+struct BadCase {
+  const char* name;
+  const char* scene;
+  std::vector<std::string> mentions;
+};
+class BadDocuments : public DocumentTest, public ::testing::WithParamInterface<BadCase> {};
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(BadDocuments, FailWithAClearErrorAndLeaveNothing) {
+  Scene& before = engine.CreateScene("Before");
+  engine.SetActiveScene(&before);
+  SceneObject::Create("Keep");
+  std::string error = LoadError(GetParam().scene);
+  ASSERT_FALSE(error.empty()) << "the document loaded";
+  for (const auto& m : GetParam().mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+  // The scene that was open is untouched and no half-built scene remains.
+  EXPECT_EQ(engine.Scenes().size(), 1u);
+  EXPECT_NE(before.Find("Keep"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadDocuments,
+    ::testing::Values(
+        BadCase{"MalformedJson", R"({"objects": [ {"name": "A", }])", {"Malformed JSON", "Demo.scene.json"}},
+        BadCase{"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "test.Nope"}]}]}]})",
+                {"Demo.scene.json", "A/B", "test.Nope", "unknown component type"}},
+        BadCase{"WrongFieldType", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"count": "three"}}]}]})",
+                {"object 'A'", "field 'count'", "expected a number"}},
+        BadCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"cuont": 1}}]}]})",
+                {"field 'cuont'", "no such field"}},
+        BadCase{"MissingReference", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"friendObject": "A/Ghost"}}]}]})",
+                {"field 'friendObject'", "A/Ghost"}},
+        BadCase{"MissingAsset", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"settings": "Quiet"}}]}]})",
+                {"field 'settings'", "Quiet"}},
+        BadCase{"BadEnumName", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": "Sleepy"}}]}]})",
+                {"'Sleepy' is not a value of Mood"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentTest, UnknownAddressesGoThroughTheFailureHandler) {
+  catalog.AddRoot(dir.Path());
+  std::string seen;
+  auto previous = catalog.SetFailureHandler([&](const std::exception_ptr& e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const CatalogException& c) {
+      seen = c.Address();
+    }
+    throw InvalidOperationException("replaced");  // a handler may put its own error in place
+  });
+  EXPECT_THROW(catalog.LoadScene("Nowhere", LoadSceneMode::Single), InvalidOperationException);
+  EXPECT_EQ(seen, "Nowhere");
+  catalog.SetFailureHandler(previous);
+  try {
+    catalog.Load<doctest::Settings>("Nowhere");
+    FAIL();
+  } catch (const CatalogException& e) {
+    EXPECT_EQ(e.Address(), "Nowhere");
+  }
+}
+
+TEST_F(DocumentTest, SingleLoadsReplaceScenesAndKeepSurvivors) {
+  Scene& first = Load(R"({"objects": [{"name": "A"}, {"name": "Keeper"}]})");
+  DontDestroyOnLoad(first.Find("Keeper")->AsRef());
+  Ref<SceneObject> a = first.Find("A")->AsRef();
+  dir.Write("Other.scene.json", R"({"name": "Other", "objects": [{"name": "B"}]})");
+  catalog.AddRoot(dir.Path());
+  Task<Ref<Scene>> load = catalog.LoadSceneAsync("Other", LoadSceneMode::Single);
+  EXPECT_FALSE(load.IsCompleted());
+  engine.Step(1 / 60.f);
+  ASSERT_TRUE(load.IsCompletedSuccessfully());
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Other");
+  EXPECT_FALSE(a);
+  EXPECT_NE(engine.PersistentScene().Find("Keeper"), nullptr);
+}
