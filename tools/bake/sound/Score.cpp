@@ -1,6 +1,7 @@
 #include "tools/bake/sound/Score.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -158,7 +159,13 @@ Score ParseScore(const std::string& text, const std::string& origin) {
     bool sawTempo = false;
     while (std::getline(in, raw)) {
         ++lineNumber;
-        if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        // '#' starts a comment only at the start of a word, so sharps ("F#4") stay notes.
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(raw[i - 1])))) {
+                raw.erase(i);
+                break;
+            }
+        }
         const std::vector<std::string> tokens = Tokens(raw);
         if (tokens.empty()) continue;
         const std::string& head = tokens[0];

@@ -12,7 +12,8 @@
 //
 // A note is PITCH:BEATS[@VELOCITY]; PITCH is a note name, chord "C4+E4+G4", "r" for a rest or
 // "x" for an unpitched hit. BEATS is a number or a fraction ("1/2"). "|" marks bars for the
-// reader. In a loop every track must last the same number of beats.
+// reader; "#" at the start of a word begins a comment. In a loop every track must last the
+// same number of beats.
 #include <string>
 #include <vector>
 
