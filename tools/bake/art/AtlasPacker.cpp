@@ -38,11 +38,12 @@ std::vector<PackedSprite> TryPack(const std::vector<SpriteSize>& sizes, const st
     return placed;
 }
 
-// Power-of-two page sizes up to the limit, no side more than twice the other, smallest first.
+// Page sizes in steps of 256 px up to the limit, no side more than twice the other, smallest
+// first. (GPUs of the last decade take any size; steps keep the search short.)
 std::vector<PackedPage> CandidatePages(int maxSide) {
     std::vector<PackedPage> pages;
-    for (int w = 64; w <= maxSide; w *= 2) {
-        for (int h = 64; h <= maxSide; h *= 2) {
+    for (int w = 256; w <= maxSide; w += 256) {
+        for (int h = 256; h <= maxSide; h += 256) {
             if (w <= 2 * h && h <= 2 * w) pages.push_back({w, h});
         }
     }

@@ -32,7 +32,7 @@ struct SpriteSize {
     int w = 0, h = 0;
 };
 
-// Packs rectangles; pages are the smallest power-of-two sizes that hold what they take.
+// Packs rectangles; each page is the smallest size (in 256 px steps) that holds what it takes.
 // Throws BakeError when one sprite alone is larger than a page can be.
 PackResult PackRectangles(const std::vector<SpriteSize>& sizes, int padding = kAtlasPadding,
                           int maxSide = kAtlasMaxSide);
