@@ -3,6 +3,8 @@
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/anim/AnimationContent.hpp"
+#include "engine/anim/AnimationSamples.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/samples/SampleTypes.hpp"
 
@@ -18,5 +20,8 @@ int main(int argc, char** argv) {
   puddle::RegisterPhysicsTypes();
   config.catalogSetup.push_back([] { puddle::RegisterAudioCatalogKinds(puddle::Catalog::Current()); });
   config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
+  puddle::RegisterAnimationTypes();
+  puddle::RegisterAnimationSampleTypes();
+  config.catalogSetup.push_back([] { puddle::RegisterAnimationContent(); });
   return puddle::Application::Run(argc, argv, std::move(config));
 }

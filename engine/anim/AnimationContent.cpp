@@ -89,4 +89,6 @@ void RegisterAnimationContent(Catalog& catalog) {
   });
 }
 
+void RegisterAnimationContent() { RegisterAnimationContent(Catalog::Current()); }
+
 }  // namespace puddle

@@ -10,5 +10,7 @@ void RegisterAnimationTypes();
 // Teaches `catalog` the three animation document kinds. Controllers and timelines load the clips
 // they name; a clip that cannot be found is warned about and leaves its state or track clip still.
 void RegisterAnimationContent(Catalog& catalog);
+// The same for the current catalog.
+void RegisterAnimationContent();
 
 }  // namespace puddle
