@@ -1,10 +1,10 @@
 // slime-parade: picks the platform backend, registers every component type and runs the loop.
+#include "engine/anim/AnimationContent.hpp"
+#include "engine/anim/AnimationSamples.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
-#include "engine/anim/AnimationContent.hpp"
-#include "engine/anim/AnimationSamples.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/samples/SampleTypes.hpp"
 
