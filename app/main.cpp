@@ -6,6 +6,8 @@
 #include "engine/content/Catalog.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/platform/Application.hpp"
+#include "engine/samples/AudioSamples.hpp"
+#include "engine/samples/PhysicsSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   puddle::RegisterSampleTypes();
   puddle::RegisterAudioTypes();
   puddle::RegisterPhysicsTypes();
+  puddle::RegisterAudioSampleTypes();
+  puddle::RegisterPhysicsSampleTypes();
   config.catalogSetup.push_back([] { puddle::RegisterAudioCatalogKinds(puddle::Catalog::Current()); });
   config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
   puddle::RegisterAnimationTypes();
