@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/anim/AnimationContent.hpp"
+#include "engine/anim/AnimationSamples.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/samples/AudioSamples.hpp"
+#include "engine/samples/PhysicsSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
 
@@ -29,7 +32,10 @@ int main(int argc, char** argv) {
         puddle::RegisterSampleTypes();
         puddle::RegisterAudioTypes();
         puddle::RegisterPhysicsTypes();
+        puddle::RegisterAudioSampleTypes();
+        puddle::RegisterPhysicsSampleTypes();
         puddle::RegisterAnimationTypes();
+        puddle::RegisterAnimationSampleTypes();
         puddle::Engine engine;
         puddle::Catalog catalog;
         puddle::RegisterAudioCatalogKinds(catalog);
