@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
@@ -29,7 +31,58 @@ void ReceiversOn(SceneObject* object, std::vector<Ref<INotificationReceiver>>& o
       AddUnique(out, Ref<INotificationReceiver>(r));
 }
 
+// Audio tracks drive the engine's audio sources, or any component that offers ITimelineAudioTarget.
+// An audio source cannot start part-way into a clip, so a clip entered late starts from its beginning.
+bool PlayAudioOn(SceneObject& object, const AudioPlayableAsset& asset, double offset) {
+  bool played = false;
+  for (const auto& c : object.Components()) {
+    if (c->IsDestroyRequested()) continue;
+    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c.get())) {
+      target->PlayTimelineAudio(asset.clipAddress, asset.volume, asset.loop, offset);
+      played = true;
+    } else if (auto* source = dynamic_cast<AudioSource*>(c.get())) {
+      AudioClip* clip = nullptr;
+      try {
+        clip = dynamic_cast<AudioClip*>(LoadAnimationAsset(asset.clipAddress));
+      } catch (const std::exception& e) {
+        WarnAnimationProblemOnce("audio clip \"" + asset.clipAddress + "\" cannot be loaded: " + e.what());
+      }
+      if (!clip) return true;  // bound correctly; the missing sound was reported
+      source->SetClip(Ref<AudioClip>(clip));
+      source->SetLoop(asset.loop);
+      source->SetVolume(asset.volume);
+      source->Play();
+      played = true;
+    }
+  }
+  return played;
+}
+
+void StopAudioOn(SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c.get())) target->StopTimelineAudio();
+    else if (auto* source = dynamic_cast<AudioSource*>(c.get())) source->Stop();
+  }
+}
+
+void PauseAudioOn(SceneObject& object, bool paused) {
+  for (const auto& c : object.Components()) {
+    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c.get())) {
+      target->PauseTimelineAudio(paused);
+    } else if (auto* source = dynamic_cast<AudioSource*>(c.get())) {
+      if (paused) source->Pause();
+      else source->UnPause();
+    }
+  }
+}
+
 }  // namespace
+
+bool HasTimelineAudioOutput(const SceneObject& object) {
+  for (const auto& c : object.Components())
+    if (dynamic_cast<ITimelineAudioTarget*>(c.get()) || dynamic_cast<AudioSource*>(c.get())) return true;
+  return false;
+}
 
 void PlayableDirector::Bind(Binder<PlayableDirector>& b) {
   b.Property("playableAsset", &PlayableDirector::PlayableAsset, &PlayableDirector::SetPlayableAsset);
@@ -159,8 +212,7 @@ void PlayableDirector::StopRunningClip(TrackRuntime& rt) {
   SceneObject* o = rt.object.Get();
   if (!o) return;
   if (rt.track->type == TrackType::Audio) {
-    for (const auto& c : o->Components())
-      if (auto* a = dynamic_cast<ITimelineAudioTarget*>(c.get())) a->StopTimelineAudio();
+    StopAudioOn(*o);
   } else if (rt.track->type == TrackType::Control) {
     for (const auto& c : o->Components()) {
       if (c.get() == this) continue;
@@ -229,14 +281,7 @@ void PlayableDirector::EvaluateRunningClipTrack(TrackRuntime& rt, double time) {
   const double offset = time - clip.start;
   if (rt.track->type == TrackType::Audio) {
     auto* asset = dynamic_cast<const AudioPlayableAsset*>(clip.asset.get());
-    bool played = false;
-    for (const auto& c : o->Components()) {
-      if (auto* a = dynamic_cast<ITimelineAudioTarget*>(c.get()); a && asset) {
-        a->PlayTimelineAudio(asset->clipAddress, asset->volume, asset->loop, offset);
-        played = true;
-      }
-    }
-    if (!played)
+    if (asset && !PlayAudioOn(*o, *asset, offset))
       WarnAnimationProblemOnce("timeline \"" + playback_.Definition()->name + "\": track \"" + rt.track->name +
                                "\" is bound to \"" + o->Name() + "\", which has no audio source");
   } else {
@@ -318,9 +363,7 @@ void PlayableDirector::OnMarker(size_t track, const SignalMarker& marker) {
 void PlayableDirector::OnPlayStateChanged(PlayState state) {
   for (TrackRuntime& rt : tracks_) {
     if (rt.track->type != TrackType::Audio || rt.runningClip < 0) continue;
-    if (SceneObject* o = rt.object.Get())
-      for (const auto& c : o->Components())
-        if (auto* a = dynamic_cast<ITimelineAudioTarget*>(c.get())) a->PauseTimelineAudio(state != PlayState::Playing);
+    if (SceneObject* o = rt.object.Get()) PauseAudioOn(*o, state != PlayState::Playing);
   }
 }
 

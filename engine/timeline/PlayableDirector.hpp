@@ -18,6 +18,9 @@
 
 namespace puddle {
 
+// True when an audio track bound to `object` can play there (an audio source or ITimelineAudioTarget).
+bool HasTimelineAudioOutput(const SceneObject& object);
+
 class PlayableDirector final : public Component, public AnimationEvaluated, private TimelinePlaybackHost {
  public:
   static constexpr const char* kTypeName = "puddle.PlayableDirector";

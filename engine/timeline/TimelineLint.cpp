@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimationLint.hpp"
 #include "engine/anim/ClipBinding.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
 #include "engine/timeline/TimelineReceivers.hpp"
 
 namespace puddle {
@@ -39,9 +41,12 @@ std::vector<std::string> LintTimeline(const TimelineDefinition& timeline,
                                bound->Name() + "\" binds");
         break;
       case TrackType::Audio: {
-        bool hasTarget = false;
-        for (const auto& c : bound->Components()) hasTarget = hasTarget || dynamic_cast<ITimelineAudioTarget*>(c.get());
-        if (!hasTarget) problems.push_back(whereTrack + "\"" + bound->Name() + "\" has no audio source");
+        if (!HasTimelineAudioOutput(*bound)) problems.push_back(whereTrack + "\"" + bound->Name() + "\" has no audio source");
+        for (const TimelineClip& clip : track.clips) {
+          auto* asset = dynamic_cast<const AudioPlayableAsset*>(clip.asset.get());
+          if (asset && Catalog::HasCurrent() && !Catalog::Current().Contains(asset->clipAddress))
+            problems.push_back(whereTrack + "audio clip \"" + asset->clipAddress + "\" does not exist");
+        }
         break;
       }
       case TrackType::Activation:

@@ -6,6 +6,9 @@
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/anim/AnimationLint.hpp"
 #include "engine/anim/AnimationSamples.hpp"
+#include "engine/audio/AudioFrameHook.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/timeline/PlayableDirector.hpp"
@@ -19,8 +22,13 @@ class AnimSlimeDemoTest : public ::testing::Test {
   AnimSlimeDemoTest() {
     RegisterAnimationTypes();
     RegisterAnimationSampleTypes();
+    RegisterAudioTypes();
+    AttachAudioToEngine();
     RegisterAnimationContent(catalog);
+    RegisterAudioCatalogKinds(catalog);
     catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_SOURCE_DIR) / "samples");
+    // The baked sounds (the timeline's audio track plays one of them).
+    catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_BAKED_DIR) / "audio");
     catalog.LoadScene("AnimSlimeDemo", LoadSceneMode::Single);
     slime = engine.FindObject("Slime");
     stage = engine.FindObject("Stage");
@@ -54,7 +62,7 @@ TEST_F(AnimSlimeDemoTest, SlimeIdlesChangesShapeOnTheTriggerAndReportsEachEnd) {
   EXPECT_EQ(SlimeCounter().lastShape, 0);
 }
 
-TEST_F(AnimSlimeDemoTest, StageTimelineHopsShinesAndSignalsInALoop) {
+TEST_F(AnimSlimeDemoTest, StageTimelineHopsShinesSoundsAndSignalsInALoop) {
   auto* director = stage->GetComponent<PlayableDirector>();
   ASSERT_NE(director, nullptr);
   EXPECT_EQ(director->State(), PlayState::Playing);  // play on awake
@@ -64,8 +72,13 @@ TEST_F(AnimSlimeDemoTest, StageTimelineHopsShinesAndSignalsInALoop) {
   EXPECT_GT(stage->Find("Hopper")->LocalPosition().y, 1.0f);
   EXPECT_EQ(StageCounter().signals, 1);
   EXPECT_EQ(StageCounter().lastSignal, "landed");
-  Seconds(1.5);
+  auto* sound = stage->Find("Sound")->GetComponent<AudioSource>();
+  Seconds(0.1);
+  EXPECT_TRUE(sound->IsPlaying());
+  EXPECT_TRUE(sound->Clip());
+  Seconds(1.4);
   EXPECT_FALSE(sparkle->ActiveSelf());
+  EXPECT_FALSE(sound->IsPlaying());  // the audio clip ended at 1.8 s
   Seconds(1.0);  // 3.55 s: the loop came round
   EXPECT_EQ(StageCounter().signals, 2);
   EXPECT_EQ(StageCounter().lastSignal, "again");
