@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioErrors.hpp"
 #include "engine/audio/AudioSettings.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/AudioTypes.hpp"
@@ -208,6 +209,18 @@ TEST_F(AudioSourceTest, TenMinutesOfMusicSimulateHeadless) {
   EXPECT_TRUE(source_->IsPlaying());
   EXPECT_NEAR(AudioSettings::DspTime(), 600.0, 1e-6);
   EXPECT_NEAR(source_->Time(), 0.0f, 1e-3f);  // 200 whole loops
+}
+
+TEST_F(AudioSourceTest, AClipFromDownloadedMp3BytesPlays) {
+  auto bytes = testclips::ReadFile(std::string(SLIME_TEST_FIXTURES_DIR) + "/audio/tone440_660_stereo_44k.mp3");
+  auto clip = AudioClip::FromBytes(bytes, "https://example.invalid/banner/se.mp3");
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_NEAR(clip->Length(), 0.5f, 0.11f);
+  source_->PlayOneShot(clip.get());
+  Frames(6);
+  EXPECT_TRUE(source_->IsPlaying());
+  std::vector<std::byte> notSound(100, std::byte(1));
+  EXPECT_THROW(AudioClip::FromBytes(notSound, "banner"), AudioDecodeException);
 }
 
 // Sound files found through the catalog under an audio/ folder.

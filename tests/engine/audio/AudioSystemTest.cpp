@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include "tests/engine/audio/AudioTestClips.hpp"
 
 namespace puddle {
@@ -100,6 +105,39 @@ TEST(AudioSystem, WithoutADeviceTheGameRunsSilentWithOneWarning) {
   VoiceId id = audio.Start({Constant(0.5f, 800)});
   audio.Submit(kFrame);
   EXPECT_EQ(audio.Status(id).phase, VoicePhase::Finished);  // the virtual clock took over again
+}
+
+TEST(AudioSystem, WithADeviceTheDeviceClockDrivesTheVoices) {
+  // SDL's file-writing driver stands in for a sound card, so the device path runs everywhere.
+  auto file = std::filesystem::temp_directory_path() / ("puddle_disk_audio_" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    AudioSystem audio;
+    ASSERT_TRUE(audio.AttachDevice());
+    VoiceId id = audio.Start({testclips::Constant(0.5f, 4800)});  // 0.1 s
+    audio.Submit(0.0);  // a device ignores the frame time; its callback advances the clock
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio.Status(id).phase != VoicePhase::Finished && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      audio.Submit(1.0);  // would be a whole second on the virtual clock
+    }
+    EXPECT_EQ(audio.Status(id).phase, VoicePhase::Finished);
+    EXPECT_GE(audio.ClockFrames(), 4800);
+    EXPECT_LT(audio.ClockFrames(), 48000);  // the device's clock, not the frame times given
+    audio.DetachDevice();
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  // What the device wrote holds the sound.
+  auto bytes = testclips::ReadFile(file.string());
+  std::filesystem::remove(file);
+  ASSERT_GE(bytes.size(), 4800u * 8);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  float peak = 0;
+  for (float v : samples) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.5f, 1e-3f);
 }
 
 }  // namespace
