@@ -40,15 +40,17 @@ void AudioSource::StartMain(StartAt when, double value) {
   r.volume = volume;
   r.loop = loop;
   const double rate = AudioSystem::kSampleRate;
+  // NaN or infinite times start at once; huge ones are capped (a year) so the frame count stays exact.
+  value = std::isfinite(value) ? std::clamp(value, 0.0, 3.15e7) : 0.0;
   switch (when) {
     case StartAt::Now: break;
     case StartAt::Delayed:
       r.when = VoiceRequest::When::AfterDelay;
-      r.frames = std::llround(std::max(0.0, value) * rate);
+      r.frames = std::llround(value * rate);
       break;
     case StartAt::Scheduled:
       r.when = VoiceRequest::When::AtClockFrame;
-      r.frames = std::llround(std::max(0.0, value) * rate);
+      r.frames = std::llround(value * rate);
       break;
   }
   main_ = AudioSystem::Current().Start(std::move(r));

@@ -12,6 +12,7 @@ constexpr float kMinimumHalfExtent = 0.005f;
 }
 
 void BoxCollider2D::SetSize(Vector2 value) {
+  if (detail::RejectNonFinite("collider size", {value.x, value.y})) return;
   value = {std::max(value.x, 0.0f), std::max(value.y, 0.0f)};
   if (size == value) return;
   size = value;

@@ -11,6 +11,7 @@ constexpr float kMinimumRadius = 1e-4f;
 }
 
 void CircleCollider2D::SetRadius(float value) {
+  if (detail::RejectNonFinite("collider radius", {value})) return;
   value = std::max(value, 0.0f);
   if (radius == value) return;
   radius = value;

@@ -21,6 +21,7 @@ void Collider2D::SetIsTrigger(bool value) {
 }
 
 void Collider2D::SetOffset(Vector2 value) {
+  if (detail::RejectNonFinite("collider offset", {value.x, value.y})) return;
   if (offset == value) return;
   offset = value;
   Rebuild();
@@ -88,7 +89,10 @@ void Collider2D::ReplaceFixture(b2Body* body) {
     body->DestroyFixture(fixture_);
     fixture_ = nullptr;
   }
-  builtFrame_ = ComputeFrame(body);
+  ShapeFrame frame = ComputeFrame(body);
+  // A broken transform (NaN or infinite) keeps the last good shape rather than poison the world.
+  if (!detail::RejectNonFinite("collider transform", {frame.center.x, frame.center.y, frame.angle, frame.scale.x, frame.scale.y}))
+    builtFrame_ = frame;
   std::unique_ptr<b2Shape> shape = MakeShape(builtFrame_);
   b2FixtureDef def;
   def.shape = shape.get();
@@ -116,8 +120,11 @@ void Collider2D::Rebuild() {
     b2BodyDef def;
     def.type = b2_staticBody;
     Vector3 p = Owner().Position();
-    def.position.Set(p.x, p.y);
-    def.angle = Owner().EulerAngles().z * kDeg2Rad;
+    float angle = Owner().EulerAngles().z;
+    if (!detail::RejectNonFinite("object position", {p.x, p.y, angle})) {
+      def.position.Set(p.x, p.y);
+      def.angle = angle * kDeg2Rad;
+    }
     body = ownStaticBody_ = world.CreateBody(def, Id());
   }
   ReplaceFixture(body);
@@ -127,6 +134,7 @@ void Collider2D::RebuildIfMoved() {
   b2Fixture* f = Fixture();
   if (!f) return;
   ShapeFrame now = ComputeFrame(f->GetBody());
+  if (!std::isfinite(now.center.x + now.center.y + now.angle + now.scale.x + now.scale.y)) return;
   if (SameFrame(now.center, builtFrame_.center) && SameFrame(now.scale, builtFrame_.scale) &&
       std::fabs(now.angle - builtFrame_.angle) < 1e-5f)
     return;

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/physics/PhysicsTypes2D.hpp"
+
 namespace puddle {
 
-void PhysicsMaterial2D::SetFriction(float value) { friction = std::max(value, 0.0f); }
-void PhysicsMaterial2D::SetBounciness(float value) { bounciness = std::max(value, 0.0f); }
+void PhysicsMaterial2D::SetFriction(float value) {
+  if (!detail::RejectNonFinite("friction", {value})) friction = std::max(value, 0.0f);
+}
+void PhysicsMaterial2D::SetBounciness(float value) {
+  if (!detail::RejectNonFinite("bounciness", {value})) bounciness = std::max(value, 0.0f);
+}
 
 void PhysicsMaterial2D::Bind(Binder<PhysicsMaterial2D>& b) {
   b.Property("friction", &PhysicsMaterial2D::Friction, &PhysicsMaterial2D::SetFriction);

@@ -1,5 +1,11 @@
 #include "engine/physics/PhysicsTypes2D.hpp"
 
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.hpp"
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -16,6 +22,21 @@ bool ContactFilter2D::IsFiltering(const Collider2D& collider) const {
   }
   return false;
 }
+
+namespace detail {
+bool RejectNonFinite(const char* what, std::initializer_list<float> values) {
+  for (float v : values) {
+    if (!std::isfinite(v)) {
+      static std::set<std::string> warned;
+      if (warned.insert(what).second) Log::Warning(std::string("Physics ignored a ") + what + " that is not a finite number.");
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace detail
+
+RaycastHit2D::operator bool() const { return collider != nullptr; }
 
 Ref<Rigidbody2D> RaycastHit2D::Rigidbody() const {
   Collider2D* c = collider.Get();

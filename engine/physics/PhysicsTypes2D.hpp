@@ -1,5 +1,6 @@
 #pragma once
 // Value types of the 2D physics module: body types, force modes, contact filters, ray cast hits.
+#include <initializer_list>
 #include <limits>
 
 #include "engine/core/Enum.hpp"
@@ -54,7 +55,7 @@ struct RaycastHit2D {
   float distance = 0;
   float fraction = 0;  // of the cast length
 
-  explicit operator bool() const { return collider != nullptr; }
+  explicit operator bool() const;
   Ref<Rigidbody2D> Rigidbody() const;
 };
 
@@ -63,5 +64,11 @@ struct ContactPoint2D {
   Vector2 normal;  // from the other collider towards this one
   float separation = 0;
 };
+
+namespace detail {
+// True (with one warning per kind of value) when a value handed to physics is NaN or infinite:
+// such a value would poison the whole Box2D world, so the call is ignored instead.
+bool RejectNonFinite(const char* what, std::initializer_list<float> values);
+}  // namespace detail
 
 }  // namespace puddle

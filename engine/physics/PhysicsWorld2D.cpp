@@ -157,7 +157,8 @@ void PhysicsWorld2D::SyncBodiesFromObjects() {
     SceneObject& object = component->Owner();
     Vector3 p = object.Position();
     float angle = object.EulerAngles().z;
-    if (!(p == entry.syncedPosition) || angle != entry.syncedAngle) {
+    if ((!(p == entry.syncedPosition) || angle != entry.syncedAngle) &&
+        !detail::RejectNonFinite("object position", {p.x, p.y, angle})) {
       body->SetTransform({p.x, p.y}, angle * kDeg2Rad);
       body->SetAwake(true);
       entry.syncedPosition = p;

@@ -32,8 +32,11 @@ void Rigidbody2D::OnEnable() {
   b2BodyDef def;
   def.type = ToB2(bodyType);
   Vector3 p = Owner().Position();
-  def.position.Set(p.x, p.y);
-  def.angle = Owner().EulerAngles().z * kDeg2Rad;
+  float angle = Owner().EulerAngles().z;
+  if (!detail::RejectNonFinite("object position", {p.x, p.y, angle})) {
+    def.position.Set(p.x, p.y);
+    def.angle = angle * kDeg2Rad;
+  }
   def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
   def.angularVelocity = pendingAngularVelocity_ * kDeg2Rad;
   body_ = world.CreateBody(def, Id());
@@ -110,18 +113,22 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   RefreshMass();
 }
 void Rigidbody2D::SetMass(float value) {
+  if (detail::RejectNonFinite("mass", {value})) return;
   mass = std::max(value, kMinimumMass);
   RefreshMass();
 }
 void Rigidbody2D::SetGravityScale(float value) {
+  if (detail::RejectNonFinite("gravity scale", {value})) return;
   gravityScale = value;
   ApplySettings();
 }
 void Rigidbody2D::SetLinearDrag(float value) {
+  if (detail::RejectNonFinite("drag", {value})) return;
   linearDrag = std::max(value, 0.0f);
   ApplySettings();
 }
 void Rigidbody2D::SetAngularDrag(float value) {
+  if (detail::RejectNonFinite("drag", {value})) return;
   angularDrag = std::max(value, 0.0f);
   ApplySettings();
 }
@@ -138,6 +145,7 @@ Vector2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
+  if (detail::RejectNonFinite("velocity", {velocity.x, velocity.y})) return;
   b2Body* body = Body();
   if (!body) {
     pendingVelocity_ = velocity;
@@ -152,6 +160,7 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (detail::RejectNonFinite("angular velocity", {degreesPerSecond})) return;
   b2Body* body = Body();
   if (!body) {
     pendingAngularVelocity_ = degreesPerSecond;
@@ -172,6 +181,7 @@ float Rigidbody2D::Rotation() const {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+  if (detail::RejectNonFinite("force", {force.x, force.y})) return;
   b2Body* body = Body();
   if (!body) return;
   if (mode == ForceMode2D::Impulse)
@@ -181,6 +191,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  if (detail::RejectNonFinite("torque", {torque})) return;
   b2Body* body = Body();
   if (!body) return;
   if (mode == ForceMode2D::Impulse)

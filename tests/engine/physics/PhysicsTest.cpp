@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.hpp"
 #include "engine/physics/PhysicsMaterial2D.hpp"
@@ -328,6 +329,33 @@ TEST(Physics2D, DestroyingObjectsMidContactIsSafe) {
   s.Frames(30);
   EXPECT_TRUE(floor == nullptr);
   EXPECT_LT(ballObject->Position().y, -1.0f);  // nothing holds it up any more
+}
+
+TEST(Physics2D, NonFiniteValuesAreIgnoredAndTheWorldGoesOn) {
+  PhysicsScene s;
+  s.Wall("Floor", {0, -1}, {10, 1});
+  Rigidbody2D& ball = s.Ball("Ball", {0, 1});
+  auto* circle = ball.Owner().GetComponent<CircleCollider2D>();
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  ball.SetVelocity({nan, 0});
+  ball.AddForce({0, inf});
+  ball.AddForce({inf, 0}, ForceMode2D::Impulse);
+  ball.SetMass(nan);
+  ball.SetAngularVelocity(inf);
+  circle->SetRadius(nan);
+  circle->SetOffset({0, inf});
+  ball.Owner().GetComponent<CircleCollider2D>()->SetRadius(0.5f);
+  EXPECT_FLOAT_EQ(circle->Radius(), 0.5f);
+  EXPECT_FLOAT_EQ(ball.Mass(), 1.0f);
+  Ref<SceneObject> other = s.Object("Thrown", {3, 3});
+  other->AddComponent<Rigidbody2D>();
+  other->AddComponent<CircleCollider2D>();
+  s.Frames(2);
+  other->SetPosition({nan, 0, 0});  // a broken transform does not reach the body
+  s.Seconds(1.0f);
+  EXPECT_NEAR(ball.Owner().Position().y, 0.0f, 0.05f);  // resting on the floor as if nothing happened
+  EXPECT_TRUE(std::isfinite(ball.Velocity().x));
+  EXPECT_TRUE(Physics2D::Raycast({0, 5}, {0, -1}, 10));
 }
 
 }  // namespace
