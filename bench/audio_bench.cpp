@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
 #include <memory>
 
 #include "engine/audio/AudioDecoder.hpp"
@@ -68,5 +72,22 @@ void BM_ResampleOneSecondStereo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResampleOneSecondStereo)->Unit(benchmark::kMillisecond);
+
+// Load cost of a music clip: the demo's 4 s stereo Ogg Vorbis loop, decoded (and at 48 kHz, so
+// not resampled). Per second of music, multiply by 1/4.
+void BM_DecodeOggFourSecondStereo(benchmark::State& state) {
+  std::ifstream in(std::string(SLIME_CONTENT_SOURCE_DIR) + "/samples/audio/AudioDemoLoop.ogg", std::ios::binary);
+  std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto bytes = std::as_bytes(std::span<const char>(chars.data(), chars.size()));
+  if (bytes.empty()) {
+    state.SkipWithError("demo loop not found");
+    return;
+  }
+  for (auto _ : state) {
+    auto b = puddle::AudioDecoder::Decode(bytes, "AudioDemoLoop");
+    benchmark::DoNotOptimize(b.samples.data());
+  }
+}
+BENCHMARK(BM_DecodeOggFourSecondStereo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
