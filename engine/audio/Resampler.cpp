@@ -17,8 +17,11 @@ AudioBuffer Resampler::ToRate(AudioBuffer source, int targetRate) {
       1, std::llround(static_cast<double>(inFrames) * targetRate / static_cast<double>(source.sampleRate)));
   const double step = static_cast<double>(source.sampleRate) / targetRate;
   const float* in = source.samples.data();
+  // Neighbours past either end wrap round: a clip that loops stays seamless, and for one that does
+  // not, the first and last couple of frames lie inside the mixer's start and end ramps anyway.
   auto at = [&](int64_t frame, int c) {
-    frame = frame < 0 ? 0 : (frame >= inFrames ? inFrames - 1 : frame);
+    frame %= inFrames;
+    if (frame < 0) frame += inFrames;
     return in[frame * channels + c];
   };
 

@@ -7,7 +7,8 @@ namespace puddle {
 
 class Resampler {
  public:
-  // Cubic (Catmull-Rom) interpolation; the length in seconds is kept to within one frame.
+  // Cubic (Catmull-Rom) interpolation, reading the clip as periodic so loops join without a seam;
+  // the length in seconds is kept to within one frame.
   // A buffer already at `targetRate` is returned unchanged.
   static AudioBuffer ToRate(AudioBuffer source, int targetRate);
 };

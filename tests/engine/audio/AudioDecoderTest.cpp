@@ -193,6 +193,19 @@ TEST(Resampler, KeepsLengthAndPitchWhenChangingRate) {
   EXPECT_LT(err, 2e-3);
 }
 
+TEST(Resampler, ALoopStaysSeamlessAcrossItsEnd) {
+  // 2205 frames at 44.1 kHz hold exactly 20 cycles of 400 Hz. Read as a loop, every resampled frame,
+  // the last ones by the seam included, matches the ideal tone (clamping the ends would miss by 1e-3).
+  AudioBuffer in;
+  in.channels = 1;
+  in.sampleRate = 44100;
+  in.samples = testclips::Sine(400, 0.05, 44100);
+  AudioBuffer out = Resampler::ToRate(in, 48000);
+  ASSERT_EQ(out.Frames(), 2400);
+  auto ideal = testclips::Sine(400, 0.05, 48000);
+  for (size_t i = 0; i < ideal.size(); ++i) ASSERT_NEAR(out.samples[i], ideal[i], 1e-4) << "frame " << i;
+}
+
 TEST(Resampler, LeavesABufferAtTheTargetRateAlone) {
   AudioBuffer in;
   in.channels = 2;
