@@ -113,12 +113,14 @@ ClipBinding ClipBinding::Resolve(SceneObject& root, const AnimationClip& clip, c
         for (const ReferenceKey& key : curve.references.Keys()) {
           Object* asset = nullptr;
           if (!key.value.empty()) {
+            std::string why = "no such asset";
             try {
               asset = loadAsset ? loadAsset(key.value) : nullptr;
             } catch (const std::exception& e) {
-              problems.push_back(where + ": " + e.what());
+              why = e.what();
             }
-            if (!asset) problems.push_back(where + ": no asset \"" + key.value + "\" for " + target.Describe());
+            if (!asset)
+              problems.push_back(where + ": cannot load \"" + key.value + "\" for " + target.Describe() + ": " + why);
           }
           ch.keyAssets.push_back(asset ? Ref<Object>(asset) : Ref<Object>());
         }

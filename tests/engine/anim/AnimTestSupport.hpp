@@ -25,6 +25,7 @@ class Receiver final : public Component {
   static void Bind(Binder<Receiver>& b) {
     b.Field("alpha", &Receiver::alpha);
     b.Field("tint", &Receiver::tint);
+    b.Field("picture", &Receiver::picture);
     b.Method("DispatchEnd", &Receiver::DispatchEnd);
     b.Method("DispatchShape", &Receiver::DispatchShape);
     b.Method("DispatchWeight", &Receiver::DispatchWeight);
@@ -41,6 +42,7 @@ class Receiver final : public Component {
 
   float alpha = 1;
   Color tint;
+  Ref<Asset> picture;  // stands in for a sprite
   std::vector<std::string> calls;
   int applied = 0;
   float alphaSeenOnApply = -1;
