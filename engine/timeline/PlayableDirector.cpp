@@ -31,16 +31,23 @@ void ReceiversOn(SceneObject* object, std::vector<Ref<INotificationReceiver>>& o
       AddUnique(out, Ref<INotificationReceiver>(r));
 }
 
+// What a track calls into may add components; walk a snapshot of the live ones.
+std::vector<Component*> LiveComponents(const SceneObject& object) {
+  std::vector<Component*> out;
+  for (const auto& c : object.Components())
+    if (!c->IsDestroyRequested()) out.push_back(c.get());
+  return out;
+}
+
 // Audio tracks drive the engine's audio sources, or any component that offers ITimelineAudioTarget.
 // An audio source cannot start part-way into a clip, so a clip entered late starts from its beginning.
 bool PlayAudioOn(SceneObject& object, const AudioPlayableAsset& asset, double offset) {
   bool played = false;
-  for (const auto& c : object.Components()) {
-    if (c->IsDestroyRequested()) continue;
-    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c.get())) {
+  for (Component* c : LiveComponents(object)) {
+    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c)) {
       target->PlayTimelineAudio(asset.clipAddress, asset.volume, asset.loop, offset);
       played = true;
-    } else if (auto* source = dynamic_cast<AudioSource*>(c.get())) {
+    } else if (auto* source = dynamic_cast<AudioSource*>(c)) {
       AudioClip* clip = nullptr;
       try {
         clip = dynamic_cast<AudioClip*>(LoadAnimationAsset(asset.clipAddress));
@@ -59,21 +66,34 @@ bool PlayAudioOn(SceneObject& object, const AudioPlayableAsset& asset, double of
 }
 
 void StopAudioOn(SceneObject& object) {
-  for (const auto& c : object.Components()) {
-    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c.get())) target->StopTimelineAudio();
-    else if (auto* source = dynamic_cast<AudioSource*>(c.get())) source->Stop();
+  for (Component* c : LiveComponents(object)) {
+    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c)) target->StopTimelineAudio();
+    else if (auto* source = dynamic_cast<AudioSource*>(c)) source->Stop();
   }
 }
 
 void PauseAudioOn(SceneObject& object, bool paused) {
-  for (const auto& c : object.Components()) {
-    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c.get())) {
+  for (Component* c : LiveComponents(object)) {
+    if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c)) {
       target->PauseTimelineAudio(paused);
-    } else if (auto* source = dynamic_cast<AudioSource*>(c.get())) {
+    } else if (auto* source = dynamic_cast<AudioSource*>(c)) {
       if (paused) source->Pause();
       else source->UnPause();
     }
   }
+}
+
+// Particle systems are started and stopped through their bound methods, so the timeline does not
+// depend on the renderer's headers.
+bool IsParticleSystem(const Component& c) {
+  const TypeInfo* type = TypeRegistry::Instance().FindFor(c);
+  return type && type->name == "puddle.ParticleSystem";
+}
+
+void CallIfBound(Component& c, const char* method) {
+  const TypeRegistry& registry = TypeRegistry::Instance();
+  const TypeInfo* type = registry.FindFor(c);
+  if (type && type->FindMethod(method)) registry.InvokeMethod(c, method, {});
 }
 
 }  // namespace
@@ -214,10 +234,11 @@ void PlayableDirector::StopRunningClip(TrackRuntime& rt) {
   if (rt.track->type == TrackType::Audio) {
     StopAudioOn(*o);
   } else if (rt.track->type == TrackType::Control) {
-    for (const auto& c : o->Components()) {
-      if (c.get() == this) continue;
-      if (auto* d = dynamic_cast<PlayableDirector*>(c.get())) d->Stop();
-      if (auto* ctl = dynamic_cast<ITimelineControllable*>(c.get())) ctl->OnControlStop();
+    for (Component* c : LiveComponents(*o)) {
+      if (c == this) continue;
+      if (auto* d = dynamic_cast<PlayableDirector*>(c)) d->Stop();
+      if (auto* ctl = dynamic_cast<ITimelineControllable*>(c)) ctl->OnControlStop();
+      if (IsParticleSystem(*c)) CallIfBound(*c, "Stop");
     }
     // The controlled object is shown only while its clip runs (not touched while the scene goes away).
     auto* asset = dynamic_cast<const ControlPlayableAsset*>(clip.asset.get());
@@ -287,13 +308,14 @@ void PlayableDirector::EvaluateRunningClipTrack(TrackRuntime& rt, double time) {
   } else {
     auto* asset = dynamic_cast<const ControlPlayableAsset*>(clip.asset.get());
     if (asset && asset->activate && !o->ActiveSelf()) o->SetActive(true);
-    for (const auto& c : o->Components()) {
-      if (c.get() == this) continue;
-      if (auto* d = dynamic_cast<PlayableDirector*>(c.get())) {
+    for (Component* c : LiveComponents(*o)) {
+      if (c == this) continue;
+      if (auto* d = dynamic_cast<PlayableDirector*>(c)) {
         d->Play();
         if (offset > 0) d->SetTime(offset);
       }
-      if (auto* ctl = dynamic_cast<ITimelineControllable*>(c.get())) ctl->OnControlPlay();
+      if (auto* ctl = dynamic_cast<ITimelineControllable*>(c)) ctl->OnControlPlay();
+      if (IsParticleSystem(*c)) CallIfBound(*c, "Play");
     }
   }
 }
