@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "tools/bake/art/AtlasPacker.hpp"
@@ -57,7 +58,7 @@ TEST(AtlasPacker, RejectsASpriteLargerThanAPage) {
 }
 
 TEST(AtlasPacker, WritesTheAtlasDocumentAndTransparentBorders) {
-    const fs::path dir = fs::temp_directory_path() / "slime-bake-atlas-test";
+    const fs::path dir = fs::temp_directory_path() / ("slime-bake-atlas-test-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::vector<RenderedSprite> sprites;

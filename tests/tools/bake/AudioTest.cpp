@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <unistd.h>
 
 #include "tools/bake/common/Address.hpp"
 #include "tools/bake/common/BakeError.hpp"
@@ -45,7 +46,7 @@ TEST(Dsp, ResamplingKeepsThePitchAndScalesTheLength) {
 }
 
 TEST(AudioClip, WavRoundTripKeepsSamplesAndLayout) {
-    const auto path = std::filesystem::temp_directory_path() / "slime-bake-roundtrip.wav";
+    const auto path = std::filesystem::temp_directory_path() / ("slime-bake-roundtrip-" + std::to_string(getpid()) + ".wav");
     for (int channels : {1, 2}) {
         AudioClip clip;
         clip.channels = channels;

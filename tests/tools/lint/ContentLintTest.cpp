@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 #include <fstream>
 
 #include "engine/audio/AudioTypes.hpp"
@@ -19,7 +20,9 @@ namespace {
 class ContentLintTest : public ::testing::Test {
 public:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("slime-lint-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // One folder per process and fixture use, so parallel runs (release and asan) never meet.
+        static int uses = 0;
+        root = fs::temp_directory_path() / ("slime-lint-" + std::to_string(getpid()) + "-" + std::to_string(++uses));
         fs::remove_all(root);
         fs::create_directories(root / "audio" / "Voice" / "Name" / "Normal");
         Write("sprites/Slime.atlas.json",
@@ -126,6 +129,7 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
          "Broken.wav: Sfx/Broken: sound does not decode"},
     };
     for (const Case& c : cases) {
+        TearDown();  // a fresh tree for each case
         SetUp();
         c.breakIt(*this);
         const std::vector<std::string> lines = Lint();
