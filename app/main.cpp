@@ -9,6 +9,9 @@
 #include "engine/samples/AudioSamples.hpp"
 #include "engine/samples/PhysicsSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
+#include "games/top/DisableAnalytics.hpp"
+#include "games/top/SceneManager.hpp"
+#include "games/top/TopTypes.hpp"
 
 int main(int argc, char** argv) {
   puddle::ApplicationConfig config;
@@ -27,5 +30,8 @@ int main(int argc, char** argv) {
   puddle::RegisterAnimationTypes();
   puddle::RegisterAnimationSampleTypes();
   config.catalogSetup.push_back([] { puddle::RegisterAnimationContent(); });
+  Quibblo::Top::RegisterTopTypes();
+  config.beforeFirstScene.push_back([] { Quibblo::Top::SceneManager::Initialize(); });
+  config.beforeFirstScene.push_back([] { DisableAnalytics::OnRuntimeMethodLoad(); });
   return puddle::Application::Run(argc, argv, std::move(config));
 }

@@ -1,0 +1,10 @@
+#include "engine/rx/MessageBroker.hpp"
+
+namespace puddle {
+
+MessageBroker& MessageBroker::Default() {
+  static MessageBroker broker;
+  return broker;
+}
+
+}  // namespace puddle
