@@ -13,6 +13,7 @@
 #include "engine/samples/AudioSamples.hpp"
 #include "engine/samples/PhysicsSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
+#include "games/top/TopTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         puddle::RegisterPhysicsSampleTypes();
         puddle::RegisterAnimationTypes();
         puddle::RegisterAnimationSampleTypes();
+        Quibblo::Top::RegisterTopTypes();
         puddle::Engine engine;
         puddle::Catalog catalog;
         puddle::RegisterAudioCatalogKinds(catalog);
