@@ -8,7 +8,7 @@ jobs="$(nproc)"
 for config in release asan; do
   case "$config" in
     release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-    asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DPUDDLE_SANITIZE=ON) ;;
+    asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DPUDDLE_SANITIZE=ON -DSLIME_BUILD_BENCH=OFF) ;;
   esac
   echo "== $config: build"
   cmake -S . -B "build/$config" -G Ninja "${flags[@]}" >/dev/null

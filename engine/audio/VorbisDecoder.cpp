@@ -38,7 +38,7 @@ int SeekMemory(void* user, ogg_int64_t offset, int whence) {
 
 long TellMemory(void* user) { return static_cast<long>(static_cast<MemoryReader*>(user)->pos); }
 
-[[noreturn]] void Fail(std::string_view source, const std::string& why) {
+[[noreturn]] void FailVorbis(std::string_view source, const std::string& why) {
   throw AudioDecodeException("Cannot decode Ogg Vorbis sound '" + std::string(source) + "': " + why + ".");
 }
 
@@ -49,12 +49,12 @@ AudioBuffer AudioDecoder::DecodeOggVorbis(std::span<const std::byte> bytes, std:
   ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
   OggVorbis_File file;
   int rc = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks);
-  if (rc < 0) Fail(source, "not a Vorbis stream (error " + std::to_string(rc) + ")");
+  if (rc < 0) FailVorbis(source, "not a Vorbis stream (error " + std::to_string(rc) + ")");
   std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> guard(&file, ov_clear);
 
   vorbis_info* info = ov_info(&file, -1);
   if (!info || info->channels <= 0 || info->channels > 8 || info->rate < 1000 || info->rate > 384000)
-    Fail(source, "unsupported stream layout");
+    FailVorbis(source, "unsupported stream layout");
   int channels = info->channels;
   AudioBuffer out;
   out.sampleRate = static_cast<int>(info->rate);
@@ -67,9 +67,9 @@ AudioBuffer AudioDecoder::DecodeOggVorbis(std::span<const std::byte> bytes, std:
     long frames = ov_read_float(&file, &pcm, 4096, &section);
     if (frames == 0) break;
     if (frames == OV_HOLE) continue;  // a gap in the data: vorbisfile resynchronises by itself
-    if (frames < 0) Fail(source, "damaged data (error " + std::to_string(frames) + ")");
+    if (frames < 0) FailVorbis(source, "damaged data (error " + std::to_string(frames) + ")");
     vorbis_info* now = ov_info(&file, section);
-    if (!now || now->channels != channels) Fail(source, "channel count changes inside the stream");
+    if (!now || now->channels != channels) FailVorbis(source, "channel count changes inside the stream");
     for (long f = 0; f < frames; ++f)
       for (int c = 0; c < channels; ++c) out.samples.push_back(pcm[c][f]);
   }

@@ -20,7 +20,7 @@ uint32_t ReadU32(const std::byte* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
-[[noreturn]] void Fail(std::string_view source, const std::string& why) {
+[[noreturn]] void FailWav(std::string_view source, const std::string& why) {
   throw AudioDecodeException("Cannot decode WAV sound '" + std::string(source) + "': " + why + ".");
 }
 
@@ -53,7 +53,7 @@ float SampleAt(const std::byte* p, uint16_t format, uint16_t bits) {
 
 AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::string_view source) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-    Fail(source, "no RIFF/WAVE header");
+    FailWav(source, "no RIFF/WAVE header");
 
   bool haveFormat = false;
   uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
@@ -68,7 +68,7 @@ AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::strin
     size_t bodyStart = pos + 8;
     size_t available = bytes.size() - bodyStart;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16 || size > available) Fail(source, "truncated format chunk");
+      if (size < 16 || size > available) FailWav(source, "truncated format chunk");
       const std::byte* f = chunk + 8;
       format = ReadU16(f);
       channels = ReadU16(f + 2);
@@ -76,7 +76,7 @@ AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::strin
       blockAlign = ReadU16(f + 12);
       bits = ReadU16(f + 14);
       if (format == kFormatExtensible) {
-        if (size < 40) Fail(source, "truncated extensible format chunk");
+        if (size < 40) FailWav(source, "truncated extensible format chunk");
         format = ReadU16(f + 24);  // first two bytes of the sub-format GUID
       }
       haveFormat = true;
@@ -89,15 +89,15 @@ AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::strin
     pos = bodyStart + size + (size & 1);  // chunks are padded to even lengths
   }
 
-  if (!haveFormat) Fail(source, "no format chunk");
-  if (!data) Fail(source, "no data chunk");
-  if (format != kFormatPcm && format != kFormatFloat) Fail(source, "unsupported encoding " + std::to_string(format));
+  if (!haveFormat) FailWav(source, "no format chunk");
+  if (!data) FailWav(source, "no data chunk");
+  if (format != kFormatPcm && format != kFormatFloat) FailWav(source, "unsupported encoding " + std::to_string(format));
   bool bitsOk = format == kFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : (bits == 32 || bits == 64);
-  if (!bitsOk) Fail(source, "unsupported sample size of " + std::to_string(bits) + " bits");
-  if (channels == 0 || channels > 8) Fail(source, "unsupported channel count " + std::to_string(channels));
-  if (rate < 1000 || rate > 384000) Fail(source, "unsupported sample rate " + std::to_string(rate));
+  if (!bitsOk) FailWav(source, "unsupported sample size of " + std::to_string(bits) + " bits");
+  if (channels == 0 || channels > 8) FailWav(source, "unsupported channel count " + std::to_string(channels));
+  if (rate < 1000 || rate > 384000) FailWav(source, "unsupported sample rate " + std::to_string(rate));
   size_t bytesPerSample = bits / 8u;
-  if (blockAlign != bytesPerSample * channels) Fail(source, "inconsistent block alignment");
+  if (blockAlign != bytesPerSample * channels) FailWav(source, "inconsistent block alignment");
 
   size_t frames = dataSize / blockAlign;
   AudioBuffer out;

@@ -77,7 +77,6 @@ TEST(ReactiveCollectionTest, AddAndReplaceEvents) {
   EXPECT_EQ(events, (std::vector<std::string>{"add 0 a", "add 1 b", "replace a>z"}));
 }
 
-namespace {
 struct OperatorCase {
   const char* name;
   std::function<Observable<int>(Observable<int>)> op;
@@ -86,7 +85,6 @@ struct OperatorCase {
   bool completes;
 };
 class Operators : public ::testing::TestWithParam<OperatorCase> {};
-}  // namespace
 
 TEST_P(Operators, TransformTheStream) {
   Subject<int> s;
