@@ -1,7 +1,10 @@
 # Our own targets build with warnings as errors; third-party headers are included as system headers.
 function(slime_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    # Unity builds include sources into one file; GCC then takes test fixtures in anonymous
+    # namespaces for header types.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # Collects the sources of one folder tree (new files are picked up at the next build).
