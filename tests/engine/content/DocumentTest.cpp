@@ -155,13 +155,13 @@ TEST_F(DocumentTest, LayoutInstancesTakeOverrides) {
   EXPECT_TRUE(made->Find("Part")->GetComponent<Everything>()->IsAwake());
 }
 
-struct BadCase {
+struct BadDocumentCase {
   const char* name;
   const char* scene;
   std::vector<std::string> mentions;
 };
-class BadDocuments : public DocumentTest, public ::testing::WithParamInterface<BadCase> {};
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+class BadDocuments : public DocumentTest, public ::testing::WithParamInterface<BadDocumentCase> {};
+void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(BadDocuments, FailWithAClearErrorAndLeaveNothing) {
   Scene& before = engine.CreateScene("Before");
@@ -178,18 +178,18 @@ TEST_P(BadDocuments, FailWithAClearErrorAndLeaveNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadDocuments,
     ::testing::Values(
-        BadCase{"MalformedJson", R"({"objects": [ {"name": "A", }])", {"Malformed JSON", "Demo.scene.json"}},
-        BadCase{"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "test.Nope"}]}]}]})",
+        BadDocumentCase{"MalformedJson", R"({"objects": [ {"name": "A", }])", {"Malformed JSON", "Demo.scene.json"}},
+        BadDocumentCase{"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "test.Nope"}]}]}]})",
                 {"Demo.scene.json", "A/B", "test.Nope", "unknown component type"}},
-        BadCase{"WrongFieldType", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"count": "three"}}]}]})",
+        BadDocumentCase{"WrongFieldType", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"count": "three"}}]}]})",
                 {"object 'A'", "field 'count'", "expected a number"}},
-        BadCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"cuont": 1}}]}]})",
+        BadDocumentCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"cuont": 1}}]}]})",
                 {"field 'cuont'", "no such field"}},
-        BadCase{"MissingReference", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"friendObject": "A/Ghost"}}]}]})",
+        BadDocumentCase{"MissingReference", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"friendObject": "A/Ghost"}}]}]})",
                 {"field 'friendObject'", "A/Ghost"}},
-        BadCase{"MissingAsset", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"settings": "Quiet"}}]}]})",
+        BadDocumentCase{"MissingAsset", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"settings": "Quiet"}}]}]})",
                 {"field 'settings'", "Quiet"}},
-        BadCase{"BadEnumName", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": "Sleepy"}}]}]})",
+        BadDocumentCase{"BadEnumName", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": "Sleepy"}}]}]})",
                 {"'Sleepy' is not a value of Mood"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
