@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -43,9 +47,27 @@ class SdlAudioDevice final : public AudioOutputDevice {
   SDL_AudioDeviceID device_ = 0;
 };
 
+#if defined(__linux__)
+// alsa-lib prints a dozen lines to stderr when there is no sound card; the game says it once, in
+// its own warning, so its messages are muted (SDL loads the same libasound, so this reaches it).
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void MuteAlsaMessages() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (!lib) lib = dlopen("libasound.so.2", RTLD_NOW);
+  if (!lib) return;
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+  // The library stays loaded: SDL keeps using it and the handler must stay valid.
+}
+#else
+void MuteAlsaMessages() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<AudioOutputDevice> OpenSdlAudioDevice(int sampleRate, std::function<void(float*, int)> render) {
+  MuteAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No audio: the audio subsystem did not start (") + SDL_GetError() +
                  "); the game runs silent.");
