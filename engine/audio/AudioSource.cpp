@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -39,6 +40,7 @@ void AudioSource::StartMain(StartAt when, double value) {
   r.clip = c->Pcm();
   r.volume = volume;
   r.loop = loop;
+  r.offsetFrames = std::exchange(startOffsetFrames_, 0);
   const double rate = AudioSystem::kSampleRate;
   // NaN or infinite times start at once; huge ones are capped (a year) so the frame count stays exact.
   value = std::isfinite(value) ? std::clamp(value, 0.0, 3.15e7) : 0.0;
@@ -132,6 +134,18 @@ bool AudioSource::IsPlaying() const {
 float AudioSource::Time() const {
   if (!Alive(main_)) return 0.0f;
   return static_cast<float>(static_cast<double>(AudioSystem::Current().Status(main_).position) / AudioSystem::kSampleRate);
+}
+
+void AudioSource::SetTime(float seconds) {
+  AudioClip* c = clip.Get();
+  if (!c) return;
+  int64_t frames = c->Pcm()->Frames();
+  double s = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 0.0;
+  startOffsetFrames_ = std::min<int64_t>(std::llround(s * AudioSystem::kSampleRate), frames - 1);
+  if (!Alive(main_)) return;  // applies to the next Play
+  bool wasPaused = paused_;
+  StartMain(StartAt::Now, 0);  // the old voice fades out as the new one fades in
+  if (wasPaused) AudioSystem::Current().Pause(main_);
 }
 
 void AudioSource::OnEnable() {

@@ -47,6 +47,9 @@ class AudioSource : public Component {
   bool IsPaused() const { return paused_; }
   // Seconds into the main clip.
   float Time() const;
+  // Moves the main clip to `seconds` (clamped into the clip): at once when it plays or is paused,
+  // otherwise where the next Play starts.
+  void SetTime(float seconds);
 
   static void Bind(Binder<AudioSource>& b);
 
@@ -66,6 +69,7 @@ class AudioSource : public Component {
   void Prune() const;
 
   VoiceId main_ = 0;
+  int64_t startOffsetFrames_ = 0;  // for the next start of the main clip
   mutable std::vector<OneShot> oneShots_;
   bool paused_ = false;
 };

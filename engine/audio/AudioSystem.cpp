@@ -58,6 +58,7 @@ void AudioSystem::ApplyCommands() {
         s.clip = std::move(c.request.clip);
         s.volume = c.request.volume;
         s.loop = c.request.loop;
+        s.clipOffsetFrames = c.request.offsetFrames;
         switch (c.request.when) {
           case VoiceRequest::When::AtOnce: s.startFrame = mixer_.Clock(); break;
           case VoiceRequest::When::AfterDelay: s.startFrame = mixer_.Clock() + std::max<int64_t>(0, c.request.frames); break;

@@ -26,6 +26,7 @@ struct VoiceRequest {
   bool loop = false;
   enum class When : uint8_t { AtOnce, AfterDelay, AtClockFrame } when = When::AtOnce;
   int64_t frames = 0;  // the delay, or the clock frame, in mixer frames
+  int64_t offsetFrames = 0;  // where in the clip to begin
 };
 
 class AudioSystem {

@@ -119,6 +119,24 @@ TEST_F(AudioSourceTest, PlayOnAPlayingSourceStartsOver) {
   EXPECT_EQ(PlayingFrames(), 59);  // the restarted second less the frame already played
 }
 
+TEST_F(AudioSourceTest, SetTimeSeeksThePlayingClipOrTheNextStart) {
+  auto clip = ClipOfSeconds(1.0);
+  source_->SetClip(clip.get());
+  source_->SetTime(0.5f);  // not playing: where the next Play begins
+  source_->Play();
+  Frames(60);
+  EXPECT_EQ(PlayingFrames(), 30);
+  probe_->readings.clear();
+  source_->Play();
+  Frames(6);
+  source_->SetTime(0.9f);  // playing: jumps there
+  Frames(1);
+  EXPECT_NEAR(source_->Time(), 0.9f + 1.0f / 60.0f, 1e-4f);
+  source_->SetTime(5.0f);  // past the end: the last frame
+  Frames(2);
+  EXPECT_FALSE(source_->IsPlaying());
+}
+
 TEST_F(AudioSourceTest, DelayedAndScheduledPlayReadPlayingWhileTheyWait) {
   auto clip = ClipOfSeconds(0.5);
   source_->SetClip(clip.get());
