@@ -9,6 +9,7 @@
 #include <string>
 #include <memory>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioDecoder.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/Mixer.hpp"
@@ -89,5 +90,25 @@ void BM_DecodeOggFourSecondStereo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeOggFourSecondStereo)->Unit(benchmark::kMillisecond);
+
+// Loading the title music as the game does (baked 44.1 kHz WAV: decode, resample to 48 kHz);
+// reports the clip's resident PCM size. Skipped when the content has not been baked.
+void BM_LoadBakedTitleMusic(benchmark::State& state) {
+  std::ifstream in(std::string(SLIME_CONTENT_BAKED_DIR) + "/audio/BGM_Top.wav", std::ios::binary);
+  std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (chars.empty()) {
+    state.SkipWithError("baked BGM_Top.wav not found (build the content first)");
+    return;
+  }
+  auto bytes = std::as_bytes(std::span<const char>(chars.data(), chars.size()));
+  size_t resident = 0;
+  for (auto _ : state) {
+    auto clip = puddle::AudioClip::FromBytes(bytes, "BGM_Top");
+    resident = clip->Pcm()->samples.size() * sizeof(float);
+    benchmark::DoNotOptimize(clip.get());
+  }
+  state.counters["resident_MB"] = static_cast<double>(resident) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadBakedTitleMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
