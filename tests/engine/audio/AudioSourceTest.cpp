@@ -241,6 +241,26 @@ TEST_F(AudioSourceTest, AClipFromDownloadedMp3BytesPlays) {
   EXPECT_THROW(AudioClip::FromBytes(notSound, "banner"), AudioDecodeException);
 }
 
+TEST_F(AudioSourceTest, WhatIsHeardIsTheClipAtTheSourceVolume) {
+  // The whole chain (decode, resample, voice, mix) against the decoded clip itself.
+  auto bytes = testclips::ReadFile(std::string(SLIME_CONTENT_SOURCE_DIR) + "/samples/audio/AudioDemoPop.ogg");
+  auto clip = AudioClip::FromBytes(bytes, "AudioDemoPop");
+  std::vector<float> heard;
+  AudioSystem::Current().SetCaptureSink([&](const float* s, int frames) { heard.insert(heard.end(), s, s + 2 * frames); });
+  source_->SetVolume(0.5f);
+  source_->PlayOneShot(clip.get(), 1.0f);
+  Frames(12);  // 0.2 s, the pop is 0.09 s
+  const AudioBuffer& pcm = *clip->Pcm();
+  ASSERT_EQ(pcm.channels, 1);
+  ASSERT_GE(heard.size(), static_cast<size_t>(pcm.Frames()) * 2);
+  // Past the 2 ms fade-in and before the 2 ms taper every frame is the clip at half volume, both sides.
+  for (int64_t f = Mixer::kStartRampFrames; f < pcm.Frames() - Mixer::kEndTaperFrames; ++f) {
+    ASSERT_NEAR(heard[2 * f], 0.5f * pcm.samples[f], 1e-6f) << "frame " << f;
+    ASSERT_EQ(heard[2 * f], heard[2 * f + 1]);
+  }
+  for (size_t i = static_cast<size_t>(pcm.Frames()) * 2; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0.0f);
+}
+
 // Sound files found through the catalog under an audio/ folder.
 class AudioCatalogTest : public ::testing::Test {
  protected:
