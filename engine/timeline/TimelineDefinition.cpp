@@ -27,6 +27,12 @@ const TrackDefinition* TimelineDefinition::FindTrack(const std::string& outputNa
   return nullptr;
 }
 
+TrackDefinition* TimelineDefinition::FindTrack(const std::string& outputName) {
+  for (TrackDefinition& t : tracks)
+    if (t.name == outputName) return &t;
+  return nullptr;
+}
+
 bool IsActivationClipShown(const TimelineClip& clip, double time, double timelineDuration) {
   if (time < clip.start) return false;
   if (time < clip.End()) return true;

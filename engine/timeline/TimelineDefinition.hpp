@@ -86,6 +86,7 @@ struct TimelineDefinition {
   std::vector<TrackDefinition> tracks;
 
   const TrackDefinition* FindTrack(const std::string& outputName) const;
+  TrackDefinition* FindTrack(const std::string& outputName);  // to adjust clip assets before playing
 };
 
 // Reads a timeline document; clip addresses are kept, not resolved. A missing duration is the end

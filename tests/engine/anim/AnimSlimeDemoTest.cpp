@@ -12,6 +12,7 @@
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/timeline/PlayableDirector.hpp"
+#include "engine/timeline/SceneAnimationLint.hpp"
 #include "engine/timeline/TimelineLint.hpp"
 
 namespace puddle {
@@ -93,6 +94,15 @@ TEST_F(AnimSlimeDemoTest, DemoContentPassesTheLint) {
   for (const auto& track : timeline->Definition()->tracks)
     bindings[track.name] = stage->GetComponent<PlayableDirector>()->GetGenericBinding(track.name).Get();
   EXPECT_EQ(LintTimeline(*timeline->Definition(), bindings), std::vector<std::string>{});
+  EXPECT_EQ(LintSceneAnimation(*slime), std::vector<std::string>{});
+  EXPECT_EQ(LintSceneAnimation(*stage), std::vector<std::string>{});
+}
+
+TEST_F(AnimSlimeDemoTest, SceneLintNamesTheObjectOfABrokenBinding) {
+  stage->GetComponent<PlayableDirector>()->SetGenericBinding("Sound", slime);  // no audio source there
+  const auto problems = LintSceneAnimation(*stage);
+  ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("Stage: timeline \"TimelineSlimeShow\" track \"Sound\""), std::string::npos) << problems[0];
 }
 
 }  // namespace
