@@ -18,7 +18,7 @@ namespace puddle {
 
 namespace {
 
-nlohmann::json ReadDocument(const CatalogEntry& entry) {
+nlohmann::json ReadAnimationDocument(const CatalogEntry& entry) {
   std::ifstream in(entry.path, std::ios::binary);
   if (!in) throw CatalogException(entry.address, "Cannot read '" + entry.path.string() + "' for '" + entry.address + "'.");
   std::stringstream text;
@@ -30,7 +30,7 @@ nlohmann::json ReadDocument(const CatalogEntry& entry) {
   }
 }
 
-std::shared_ptr<const AnimationClip> LoadClipFor(Catalog& catalog, const std::string& address, const std::string& user) {
+std::shared_ptr<const AnimationClip> LoadClipForAnimationAsset(Catalog& catalog, const std::string& address, const std::string& user) {
   if (address.empty()) return nullptr;
   try {
     return catalog.Load<AnimationClipAsset>(address)->Clip();
@@ -41,7 +41,7 @@ std::shared_ptr<const AnimationClip> LoadClipFor(Catalog& catalog, const std::st
 }
 
 template <class A>
-std::vector<std::unique_ptr<Asset>> One(std::unique_ptr<A> asset, const std::string& address) {
+std::vector<std::unique_ptr<Asset>> SingleAnimationAsset(std::unique_ptr<A> asset, const std::string& address) {
   asset->SetAddress(address);
   std::vector<std::unique_ptr<Asset>> out;
   out.push_back(std::move(asset));
@@ -69,23 +69,23 @@ void RegisterAnimationTypes() {
 
 void RegisterAnimationContent(Catalog& catalog) {
   catalog.RegisterKind(".clip.json", [](const CatalogEntry& entry, Catalog&) {
-    auto clip = std::make_shared<const AnimationClip>(ParseAnimationClip(ReadDocument(entry), entry.address));
-    return One(std::make_unique<AnimationClipAsset>(std::move(clip)), entry.address);
+    auto clip = std::make_shared<const AnimationClip>(ParseAnimationClip(ReadAnimationDocument(entry), entry.address));
+    return SingleAnimationAsset(std::make_unique<AnimationClipAsset>(std::move(clip)), entry.address);
   });
   catalog.RegisterKind(".controller.json", [](const CatalogEntry& entry, Catalog& cat) {
-    auto def = std::make_shared<ControllerDefinition>(ParseControllerDefinition(ReadDocument(entry), entry.address));
+    auto def = std::make_shared<ControllerDefinition>(ParseControllerDefinition(ReadAnimationDocument(entry), entry.address));
     for (LayerDefinition& layer : def->layers)
       for (StateDefinition& state : layer.states)
-        state.clip = LoadClipFor(cat, state.clipAddress, "controller \"" + entry.address + "\" state \"" + state.name + "\"");
-    return One(std::make_unique<AnimatorController>(std::move(def)), entry.address);
+        state.clip = LoadClipForAnimationAsset(cat, state.clipAddress, "controller \"" + entry.address + "\" state \"" + state.name + "\"");
+    return SingleAnimationAsset(std::make_unique<AnimatorController>(std::move(def)), entry.address);
   });
   catalog.RegisterKind(".timeline.json", [](const CatalogEntry& entry, Catalog& cat) {
-    auto def = std::make_shared<TimelineDefinition>(ParseTimelineDefinition(ReadDocument(entry), entry.address));
+    auto def = std::make_shared<TimelineDefinition>(ParseTimelineDefinition(ReadAnimationDocument(entry), entry.address));
     for (TrackDefinition& track : def->tracks)
       for (TimelineClip& clip : track.clips)
         if (auto* a = dynamic_cast<AnimationPlayableAsset*>(clip.asset.get()))
-          a->clip = LoadClipFor(cat, a->clipAddress, "timeline \"" + entry.address + "\" track \"" + track.name + "\"");
-    return One(std::make_unique<TimelineAsset>(std::move(def)), entry.address);
+          a->clip = LoadClipForAnimationAsset(cat, a->clipAddress, "timeline \"" + entry.address + "\" track \"" + track.name + "\"");
+    return SingleAnimationAsset(std::make_unique<TimelineAsset>(std::move(def)), entry.address);
   });
 }
 

@@ -16,7 +16,7 @@ bool SomeComponentBinds(const SceneObject& object, const std::string& method) {
 
 namespace {
 
-void Append(std::vector<std::string>& to, const std::vector<std::string>& from, const std::string& prefix) {
+void AppendAnimationProblems(std::vector<std::string>& to, const std::vector<std::string>& from, const std::string& prefix) {
   for (const std::string& p : from) to.push_back(prefix + p);
 }
 
@@ -45,7 +45,7 @@ std::vector<std::string> LintController(const ControllerDefinition& controller, 
         problems.push_back(whereState + "clip \"" + state.clipAddress + "\" does not exist");
         continue;
       }
-      if (state.clip) Append(problems, LintClip(*state.clip, root), whereState);
+      if (state.clip) AppendAnimationProblems(problems, LintClip(*state.clip, root), whereState);
     }
   }
   return problems;

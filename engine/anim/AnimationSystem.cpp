@@ -12,37 +12,37 @@ namespace puddle {
 
 namespace {
 
-struct Registry {
+struct AnimationRegistry {
   std::array<std::vector<Ref<Component>>, 3> lists;
   Engine* hookedEngine = nullptr;
 };
 
-Registry& State() {
-  static Registry registry;
+AnimationRegistry& AnimationRegistryState() {
+  static AnimationRegistry registry;
   return registry;
 }
 
 // Lives inside the hook's callback: when the engine goes away with its hooks, the next engine
 // gets a hook of its own.
-struct HookToken {
-  ~HookToken() { State().hookedEngine = nullptr; }
+struct AnimationHookToken {
+  ~AnimationHookToken() { AnimationRegistryState().hookedEngine = nullptr; }
 };
 
-void EnsureHook() {
+void EnsureAnimationHook() {
   if (!Engine::HasCurrent()) return;
   Engine& engine = Engine::Current();
-  Registry& r = State();
+  AnimationRegistry& r = AnimationRegistryState();
   if (r.hookedEngine == &engine) return;
   r.hookedEngine = &engine;
-  auto token = std::make_shared<HookToken>();
+  auto token = std::make_shared<AnimationHookToken>();
   engine.AddPhaseHook(EnginePhase::Animation, "animation", [token] { AnimationSystem::EvaluateAll(); });
 }
 
 }  // namespace
 
 void AnimationSystem::Add(Component& component, AnimationOrder order) {
-  EnsureHook();
-  auto& list = State().lists[static_cast<size_t>(order)];
+  EnsureAnimationHook();
+  auto& list = AnimationRegistryState().lists[static_cast<size_t>(order)];
   const ObjectId id = component.Id();
   if (std::none_of(list.begin(), list.end(), [&](const Ref<Component>& r) { return r.Id() == id; }))
     list.emplace_back(&component);
@@ -50,18 +50,18 @@ void AnimationSystem::Add(Component& component, AnimationOrder order) {
 
 void AnimationSystem::Remove(Component& component) {
   const ObjectId id = component.Id();
-  for (auto& list : State().lists)
+  for (auto& list : AnimationRegistryState().lists)
     std::erase_if(list, [&](const Ref<Component>& r) { return r.Id() == id; });
 }
 
 size_t AnimationSystem::RegisteredCount() {
   size_t n = 0;
-  for (auto& list : State().lists) n += list.size();
+  for (auto& list : AnimationRegistryState().lists) n += list.size();
   return n;
 }
 
 void AnimationSystem::EvaluateAll() {
-  Registry& r = State();
+  AnimationRegistry& r = AnimationRegistryState();
   for (size_t order = 0; order < r.lists.size(); ++order) {
     // Events and signals may enable or disable players; walk a snapshot, skipping the dead.
     const std::vector<Ref<Component>> snapshot = r.lists[order];

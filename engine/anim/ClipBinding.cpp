@@ -9,7 +9,7 @@ namespace puddle {
 
 namespace {
 
-int ChannelIndex(std::string_view suffix) {
+int AnimatedChannelIndex(std::string_view suffix) {
   if (suffix == "x" || suffix == "r") return 0;
   if (suffix == "y" || suffix == "g") return 1;
   if (suffix == "z" || suffix == "b") return 2;
@@ -18,10 +18,10 @@ int ChannelIndex(std::string_view suffix) {
 }
 
 // Splits "localScale.y" into ("localScale", 1); a name without suffix gives channel -1.
-std::pair<std::string, int> SplitProperty(const std::string& property) {
+std::pair<std::string, int> SplitAnimatedProperty(const std::string& property) {
   const size_t dot = property.rfind('.');
   if (dot == std::string::npos) return {property, -1};
-  const int c = ChannelIndex(std::string_view(property).substr(dot + 1));
+  const int c = AnimatedChannelIndex(std::string_view(property).substr(dot + 1));
   if (c < 0) return {property, -1};
   return {property.substr(0, dot), c};
 }
@@ -63,7 +63,7 @@ ClipBinding ClipBinding::Resolve(SceneObject& root, const AnimationClip& clip, c
     Channel ch;
     ch.curve = static_cast<uint32_t>(i);
     ch.object = Ref<SceneObject>(object);
-    const auto [base, channel] = SplitProperty(target.property);
+    const auto [base, channel] = SplitAnimatedProperty(target.property);
     if (target.component == "Transform") {
       if (base == "localPosition") ch.kind = Channel::Kind::Position;
       else if (base == "localEulerAngles") ch.kind = Channel::Kind::Rotation;

@@ -9,7 +9,7 @@ namespace puddle {
 
 namespace {
 // A state without a clip still runs for a second per pass, so exit times work on it.
-constexpr float kEmptyStateLength = 1.0f;
+constexpr float kEmptyAnimatorStateLength = 1.0f;
 }  // namespace
 
 StateMachine::StateMachine(std::shared_ptr<const ControllerDefinition> definition)
@@ -73,7 +73,7 @@ void StateMachine::Play(std::string_view state, int layer, float normalizedTime)
 }
 
 float StateMachine::StateLength(const StateDefinition& s) const {
-  return s.clip && s.clip->Length() > 0 ? s.clip->Length() : kEmptyStateLength;
+  return s.clip && s.clip->Length() > 0 ? s.clip->Length() : kEmptyAnimatorStateLength;
 }
 
 bool StateMachine::StateLoops(const StateDefinition& s) const {

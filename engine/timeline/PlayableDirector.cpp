@@ -12,27 +12,27 @@ namespace puddle {
 
 namespace {
 
-SceneObject* ObjectOf(Object* o) {
+SceneObject* BoundObjectOf(Object* o) {
   if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
   if (auto* c = dynamic_cast<Component*>(o)) return &c->Owner();
   return nullptr;
 }
 
-void AddUnique(std::vector<Ref<INotificationReceiver>>& list, const Ref<INotificationReceiver>& r) {
+void AddUniqueReceiver(std::vector<Ref<INotificationReceiver>>& list, const Ref<INotificationReceiver>& r) {
   if (!r) return;
   if (std::none_of(list.begin(), list.end(), [&](const Ref<INotificationReceiver>& x) { return x.Id() == r.Id(); }))
     list.push_back(r);
 }
 
-void ReceiversOn(SceneObject* object, std::vector<Ref<INotificationReceiver>>& out) {
+void CollectReceiversOn(SceneObject* object, std::vector<Ref<INotificationReceiver>>& out) {
   if (!object) return;
   for (const auto& c : object->Components())
     if (auto* r = dynamic_cast<INotificationReceiver*>(c.get()); r && !c->IsDestroyRequested())
-      AddUnique(out, Ref<INotificationReceiver>(r));
+      AddUniqueReceiver(out, Ref<INotificationReceiver>(r));
 }
 
 // What a track calls into may add components; walk a snapshot of the live ones.
-std::vector<Component*> LiveComponents(const SceneObject& object) {
+std::vector<Component*> LiveComponentsOf(const SceneObject& object) {
   std::vector<Component*> out;
   for (const auto& c : object.Components())
     if (!c->IsDestroyRequested()) out.push_back(c.get());
@@ -43,7 +43,7 @@ std::vector<Component*> LiveComponents(const SceneObject& object) {
 // An audio source cannot start part-way into a clip, so a clip entered late starts from its beginning.
 bool PlayAudioOn(SceneObject& object, const AudioPlayableAsset& asset, double offset) {
   bool played = false;
-  for (Component* c : LiveComponents(object)) {
+  for (Component* c : LiveComponentsOf(object)) {
     if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c)) {
       target->PlayTimelineAudio(asset.clipAddress, asset.volume, asset.loop, offset);
       played = true;
@@ -66,14 +66,14 @@ bool PlayAudioOn(SceneObject& object, const AudioPlayableAsset& asset, double of
 }
 
 void StopAudioOn(SceneObject& object) {
-  for (Component* c : LiveComponents(object)) {
+  for (Component* c : LiveComponentsOf(object)) {
     if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c)) target->StopTimelineAudio();
     else if (auto* source = dynamic_cast<AudioSource*>(c)) source->Stop();
   }
 }
 
 void PauseAudioOn(SceneObject& object, bool paused) {
-  for (Component* c : LiveComponents(object)) {
+  for (Component* c : LiveComponentsOf(object)) {
     if (auto* target = dynamic_cast<ITimelineAudioTarget*>(c)) {
       target->PauseTimelineAudio(paused);
     } else if (auto* source = dynamic_cast<AudioSource*>(c)) {
@@ -148,7 +148,7 @@ void PlayableDirector::Play(Ref<TimelineAsset> asset, DirectorWrapMode mode) {
 }
 
 void PlayableDirector::SetGenericBinding(const std::string& outputName, Ref<Object> value) {
-  SceneObject* object = ObjectOf(value.Get());
+  SceneObject* object = BoundObjectOf(value.Get());
   if (object) bindings_[outputName] = Ref<SceneObject>(object);
   else bindings_.erase(outputName);
   bindingsChanged_ = true;
@@ -167,17 +167,17 @@ const TrackDefinition* PlayableDirector::OutputTrack(int output) const {
 std::vector<Ref<INotificationReceiver>> PlayableDirector::OutputReceivers(int output) const {
   if (output < 0 || output >= OutputCount()) return {};
   std::vector<Ref<INotificationReceiver>> out = tracks_[static_cast<size_t>(output)].receivers;
-  for (const auto& r : globalReceivers_) AddUnique(out, r);
+  for (const auto& r : globalReceivers_) AddUniqueReceiver(out, r);
   std::erase_if(out, [](const Ref<INotificationReceiver>& r) { return !r.IsAlive(); });
   return out;
 }
 
 void PlayableDirector::AddNotificationReceiver(int output, Ref<INotificationReceiver> receiver) {
   if (output < 0 || output >= OutputCount()) return;
-  AddUnique(tracks_[static_cast<size_t>(output)].receivers, receiver);
+  AddUniqueReceiver(tracks_[static_cast<size_t>(output)].receivers, receiver);
 }
 
-void PlayableDirector::AddNotificationReceiver(Ref<INotificationReceiver> receiver) { AddUnique(globalReceivers_, receiver); }
+void PlayableDirector::AddNotificationReceiver(Ref<INotificationReceiver> receiver) { AddUniqueReceiver(globalReceivers_, receiver); }
 
 void PlayableDirector::RemoveNotificationReceiver(Ref<INotificationReceiver> receiver) {
   auto drop = [&](std::vector<Ref<INotificationReceiver>>& list) {
@@ -207,8 +207,8 @@ void PlayableDirector::ResolveTrack(TrackRuntime& rt) {
 
 void PlayableDirector::CollectReceivers(TrackRuntime& rt) {
   rt.receivers.clear();
-  ReceiversOn(&Owner(), rt.receivers);
-  if (rt.track->type == TrackType::Signal) ReceiversOn(rt.object.Get(), rt.receivers);
+  CollectReceiversOn(&Owner(), rt.receivers);
+  if (rt.track->type == TrackType::Signal) CollectReceiversOn(rt.object.Get(), rt.receivers);
 }
 
 void PlayableDirector::BuildGraph() {
@@ -234,7 +234,7 @@ void PlayableDirector::StopRunningClip(TrackRuntime& rt) {
   if (rt.track->type == TrackType::Audio) {
     StopAudioOn(*o);
   } else if (rt.track->type == TrackType::Control) {
-    for (Component* c : LiveComponents(*o)) {
+    for (Component* c : LiveComponentsOf(*o)) {
       if (c == this) continue;
       if (auto* d = dynamic_cast<PlayableDirector*>(c)) d->Stop();
       if (auto* ctl = dynamic_cast<ITimelineControllable*>(c)) ctl->OnControlStop();
@@ -308,7 +308,7 @@ void PlayableDirector::EvaluateRunningClipTrack(TrackRuntime& rt, double time) {
   } else {
     auto* asset = dynamic_cast<const ControlPlayableAsset*>(clip.asset.get());
     if (asset && asset->activate && !o->ActiveSelf()) o->SetActive(true);
-    for (Component* c : LiveComponents(*o)) {
+    for (Component* c : LiveComponentsOf(*o)) {
       if (c == this) continue;
       if (auto* d = dynamic_cast<PlayableDirector*>(c)) {
         d->Play();

@@ -11,20 +11,20 @@ namespace {
 
 using nlohmann::json;
 
-AnimationClip ClipWithEvents(float length, bool loop, std::vector<float> times) {
+AnimationClip ClipWithTestEvents(float length, bool loop, std::vector<float> times) {
   std::vector<AnimationEvent> events;
   for (size_t i = 0; i < times.size(); ++i) events.push_back({times[i], "E" + std::to_string(i), {}});
   return AnimationClip("test", length, loop, {}, std::move(events));
 }
 
-std::vector<std::string> Fired(const AnimationClip& clip, double from, double to, bool includeFrom) {
+std::vector<std::string> FiredBetween(const AnimationClip& clip, double from, double to, bool includeFrom) {
   std::vector<std::string> out;
   clip.ForEachEventBetween(from, to, includeFrom, [&](const AnimationEvent& e) { out.push_back(e.function); });
   return out;
 }
 
 // Plays a clip in steps the way a player does (first step includes its start) and gathers events.
-std::vector<std::string> PlayInSteps(const AnimationClip& clip, std::vector<double> steps) {
+std::vector<std::string> PlayClipInSteps(const AnimationClip& clip, std::vector<double> steps) {
   std::vector<std::string> out;
   double t = 0;
   clip.ForEachEventBetween(0, 0, true, [&](const AnimationEvent& e) { out.push_back(e.function); });
@@ -62,16 +62,16 @@ TEST(AnimationClip, ParsesCurvesEventsAndDefaults) {
   EXPECT_EQ(std::get<int>(clip.Events()[1].argument), 2);
 }
 
-struct BadClip {
+struct BadClipCase {
   const char* label;
   const char* doc;
   const char* mentions;
 };
 
-class BadClipDocument : public ::testing::TestWithParam<BadClip> {};
+class BadClipDocument : public ::testing::TestWithParam<BadClipCase> {};
 
 TEST_P(BadClipDocument, IsAContentErrorNamingTheClip) {
-  const BadClip& c = GetParam();
+  const BadClipCase& c = GetParam();
   try {
     ParseAnimationClip(json::parse(c.doc), "AnimBroken");
     FAIL() << c.label << ": no error";
@@ -85,18 +85,18 @@ TEST_P(BadClipDocument, IsAContentErrorNamingTheClip) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadClipDocument,
     ::testing::Values(
-        BadClip{"not an object", "[1,2]", "JSON object"},
-        BadClip{"curve without property", R"({"curves":[{"component":"Transform","keys":[[0,1]]}]})", "property"},
-        BadClip{"curve without keys", R"({"curves":[{"component":"T","property":"p","keys":[]}]})", "keys"},
-        BadClip{"unknown interpolation", R"({"curves":[{"component":"T","property":"p","interpolation":"wobbly","keys":[[0,1]]}]})", "wobbly"},
-        BadClip{"mixed keys", R"({"curves":[{"component":"T","property":"p","keys":[[0,1],[1,"a"]]}]})", "mixes"},
-        BadClip{"negative time", R"({"curves":[{"component":"T","property":"p","keys":[[-1,1]]}]})", "negative"},
-        BadClip{"event after the end", R"({"length":1,"events":[{"time":2,"function":"F"}]})", "after the clip"},
-        BadClip{"event with two arguments", R"({"events":[{"time":0,"function":"F","intParameter":1,"floatParameter":2}]})", "at most one"},
-        BadClip{"event without function", R"({"events":[{"time":0}]})", "function"},
-        BadClip{"loop not a bool", R"({"loop":"yes"})", "loop"}));
+        BadClipCase{"not an object", "[1,2]", "JSON object"},
+        BadClipCase{"curve without property", R"({"curves":[{"component":"Transform","keys":[[0,1]]}]})", "property"},
+        BadClipCase{"curve without keys", R"({"curves":[{"component":"T","property":"p","keys":[]}]})", "keys"},
+        BadClipCase{"unknown interpolation", R"({"curves":[{"component":"T","property":"p","interpolation":"wobbly","keys":[[0,1]]}]})", "wobbly"},
+        BadClipCase{"mixed keys", R"({"curves":[{"component":"T","property":"p","keys":[[0,1],[1,"a"]]}]})", "mixes"},
+        BadClipCase{"negative time", R"({"curves":[{"component":"T","property":"p","keys":[[-1,1]]}]})", "negative"},
+        BadClipCase{"event after the end", R"({"length":1,"events":[{"time":2,"function":"F"}]})", "after the clip"},
+        BadClipCase{"event with two arguments", R"({"events":[{"time":0,"function":"F","intParameter":1,"floatParameter":2}]})", "at most one"},
+        BadClipCase{"event without function", R"({"events":[{"time":0}]})", "function"},
+        BadClipCase{"loop not a bool", R"({"loop":"yes"})", "loop"}));
 
-struct EventWindowCase {
+struct ClipEventWindowCase {
   const char* label;
   float length;
   bool loop;
@@ -105,31 +105,31 @@ struct EventWindowCase {
   std::vector<std::string> expected;
 };
 
-class EventWindows : public ::testing::TestWithParam<EventWindowCase> {};
+class EventWindows : public ::testing::TestWithParam<ClipEventWindowCase> {};
 
 TEST_P(EventWindows, FireInTimeOrderOncePerPass) {
-  const EventWindowCase& c = GetParam();
-  EXPECT_EQ(PlayInSteps(ClipWithEvents(c.length, c.loop, c.events), c.steps), c.expected) << c.label;
+  const ClipEventWindowCase& c = GetParam();
+  EXPECT_EQ(PlayClipInSteps(ClipWithTestEvents(c.length, c.loop, c.events), c.steps), c.expected) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EventWindows,
     ::testing::Values(
-        EventWindowCase{"event at 0 fires on the first evaluation", 1, false, {0}, {0.1}, {"E0"}},
-        EventWindowCase{"end event of a one-shot fires exactly once", 1, false, {1}, {0.5, 0.5, 0.5, 0.5}, {"E0"}},
-        EventWindowCase{"end event passed by a long frame fires once", 1, false, {1}, {5, 5}, {"E0"}},
-        EventWindowCase{"a long frame fires all it spans, in order", 1, false, {0.6f, 0.2f, 0.4f}, {0.05, 2},
+        ClipEventWindowCase{"event at 0 fires on the first evaluation", 1, false, {0}, {0.1}, {"E0"}},
+        ClipEventWindowCase{"end event of a one-shot fires exactly once", 1, false, {1}, {0.5, 0.5, 0.5, 0.5}, {"E0"}},
+        ClipEventWindowCase{"end event passed by a long frame fires once", 1, false, {1}, {5, 5}, {"E0"}},
+        ClipEventWindowCase{"a long frame fires all it spans, in order", 1, false, {0.6f, 0.2f, 0.4f}, {0.05, 2},
                         {"E1", "E2", "E0"}},
-        EventWindowCase{"event on a frame boundary fires in that frame, not the next", 1, false, {0.5f}, {0.5, 0.25},
+        ClipEventWindowCase{"event on a frame boundary fires in that frame, not the next", 1, false, {0.5f}, {0.5, 0.25},
                         {"E0"}},
-        EventWindowCase{"loop fires every pass", 1, true, {0.5f}, {0.75, 1.0, 1.0}, {"E0", "E0", "E0"}},
-        EventWindowCase{"loop: one frame spanning three passes fires thrice", 1, true, {0.5f}, {3.2}, {"E0", "E0", "E0"}},
-        EventWindowCase{"loop: events at both ends are separate", 1, true, {0, 1}, {1.5}, {"E0", "E1", "E0"}}));
+        ClipEventWindowCase{"loop fires every pass", 1, true, {0.5f}, {0.75, 1.0, 1.0}, {"E0", "E0", "E0"}},
+        ClipEventWindowCase{"loop: one frame spanning three passes fires thrice", 1, true, {0.5f}, {3.2}, {"E0", "E0", "E0"}},
+        ClipEventWindowCase{"loop: events at both ends are separate", 1, true, {0, 1}, {1.5}, {"E0", "E1", "E0"}}));
 
 TEST(AnimationClip, IncludeFromTakesEventsExactlyAtTheStart) {
-  const AnimationClip clip = ClipWithEvents(1, false, {0.5f});
-  EXPECT_EQ(Fired(clip, 0.5, 0.5, true), std::vector<std::string>{"E0"});
-  EXPECT_TRUE(Fired(clip, 0.5, 0.7, false).empty());
+  const AnimationClip clip = ClipWithTestEvents(1, false, {0.5f});
+  EXPECT_EQ(FiredBetween(clip, 0.5, 0.5, true), std::vector<std::string>{"E0"});
+  EXPECT_TRUE(FiredBetween(clip, 0.5, 0.7, false).empty());
 }
 
 TEST(AnimationClip, SampleTimeWrapsOrHolds) {

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 // Records what the state machine reports, as short strings: "enter:Idle@0", "exit:Tap@1".
-class Recorder : public StateMachineListener {
+class StateMachineRecorder : public StateMachineListener {
  public:
   std::vector<std::string> log;
   std::vector<std::pair<std::string, double>> updates;
@@ -26,13 +26,13 @@ class Recorder : public StateMachineListener {
   }
 };
 
-std::shared_ptr<AnimationClip> Clip(float length, bool loop, std::vector<AnimationEvent> events = {}) {
+std::shared_ptr<AnimationClip> TestClip(float length, bool loop, std::vector<AnimationEvent> events = {}) {
   return std::make_shared<AnimationClip>("clip", length, loop, std::vector<ClipCurve>{}, std::move(events));
 }
 
 // A slime-like controller: Idle (looping) → Liquid on a trigger; Liquid (1 s, end event) back to Idle
 // on "Back"; Tap state leaves the machine at its end; "Stop" from any state.
-std::shared_ptr<ControllerDefinition> SlimeController() {
+std::shared_ptr<ControllerDefinition> SlimeTestController() {
   auto def = std::make_shared<ControllerDefinition>(ParseControllerDefinition(json::parse(R"({
     "parameters": [{"name": "NormalToLiquid", "type": "trigger"}, {"name": "Back", "type": "trigger"},
                    {"name": "Stop", "type": "trigger"}, {"name": "Tap", "type": "trigger"},
@@ -54,9 +54,9 @@ std::shared_ptr<ControllerDefinition> SlimeController() {
     }]
   })"), "SlimeTest"));
   for (auto& s : def->layers[0].states) {
-    if (s.clipAddress == "idle") s.clip = Clip(1, true);
-    if (s.clipAddress == "liquid") s.clip = Clip(1, false, {{1.0f, "DispatchFromBaseEnd", 1}});
-    if (s.clipAddress == "tap") s.clip = Clip(0.5f, false);
+    if (s.clipAddress == "idle") s.clip = TestClip(1, true);
+    if (s.clipAddress == "liquid") s.clip = TestClip(1, false, {{1.0f, "DispatchFromBaseEnd", 1}});
+    if (s.clipAddress == "tap") s.clip = TestClip(0.5f, false);
   }
   return def;
 }
@@ -74,8 +74,8 @@ class StateMachineTest : public ::testing::Test {
   }
   std::string Current() const { return std::string(machine.CurrentStateInfo(0).name); }
 
-  StateMachine machine{SlimeController()};
-  Recorder rec;
+  StateMachine machine{SlimeTestController()};
+  StateMachineRecorder rec;
   std::vector<std::string> warnings;
 };
 
@@ -227,16 +227,16 @@ TEST_F(StateMachineTest, UnknownNamesWarnOnceAndChangeNothing) {
   EXPECT_NE(warnings[2].find("Nowhere"), std::string::npos);
 }
 
-struct BadController {
+struct BadControllerCase {
   const char* label;
   const char* doc;
   const char* mentions;
 };
 
-class BadControllerDocument : public ::testing::TestWithParam<BadController> {};
+class BadControllerCaseDocument : public ::testing::TestWithParam<BadControllerCase> {};
 
-TEST_P(BadControllerDocument, IsAContentErrorNamingTheEntry) {
-  const BadController& c = GetParam();
+TEST_P(BadControllerCaseDocument, IsAContentErrorNamingTheEntry) {
+  const BadControllerCase& c = GetParam();
   try {
     ParseControllerDefinition(json::parse(c.doc), "AnimBrokenController");
     FAIL() << c.label;
@@ -248,16 +248,16 @@ TEST_P(BadControllerDocument, IsAContentErrorNamingTheEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BadControllerDocument,
+    Table, BadControllerCaseDocument,
     ::testing::Values(
-        BadController{"no layers", R"({"layers": []})", "layers"},
-        BadController{"unknown destination", R"({"parameters":[{"name":"T","type":"trigger"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"B","conditions":[{"parameter":"T"}]}]}]}]})", "\"B\""},
-        BadController{"unknown parameter", R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"Go"}]}]}]}]})", "\"Go\""},
-        BadController{"bool condition without value", R"({"parameters":[{"name":"B","type":"bool"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"B"}]}]}]}]})", "value"},
-        BadController{"transition that would fire every frame", R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A"}]}]}]})", "condition or an exit time"},
-        BadController{"duplicate state", R"({"layers":[{"states":[{"name":"A"},{"name":"A"}]}]})", "twice"},
-        BadController{"missing default", R"({"layers":[{"defaultState":"Z","states":[{"name":"A"}]}]})", "\"Z\""},
-        BadController{"unknown parameter type", R"({"parameters":[{"name":"F","type":"float"}],"layers":[{"states":[{"name":"A"}]}]})", "float"}));
+        BadControllerCase{"no layers", R"({"layers": []})", "layers"},
+        BadControllerCase{"unknown destination", R"({"parameters":[{"name":"T","type":"trigger"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"B","conditions":[{"parameter":"T"}]}]}]}]})", "\"B\""},
+        BadControllerCase{"unknown parameter", R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"Go"}]}]}]}]})", "\"Go\""},
+        BadControllerCase{"bool condition without value", R"({"parameters":[{"name":"B","type":"bool"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"B"}]}]}]}]})", "value"},
+        BadControllerCase{"transition that would fire every frame", R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A"}]}]}]})", "condition or an exit time"},
+        BadControllerCase{"duplicate state", R"({"layers":[{"states":[{"name":"A"},{"name":"A"}]}]})", "twice"},
+        BadControllerCase{"missing default", R"({"layers":[{"defaultState":"Z","states":[{"name":"A"}]}]})", "\"Z\""},
+        BadControllerCase{"unknown parameter type", R"({"parameters":[{"name":"F","type":"float"}],"layers":[{"states":[{"name":"A"}]}]})", "float"}));
 
 }  // namespace
 }  // namespace puddle

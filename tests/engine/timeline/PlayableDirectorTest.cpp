@@ -6,7 +6,7 @@ namespace puddle::animtest {
 namespace {
 
 // Stands in for an audio source: records what the audio track asks of it.
-class FakeAudio final : public Component, public ITimelineAudioTarget {
+class FakeTimelineAudio final : public Component, public ITimelineAudioTarget {
  public:
   void PlayTimelineAudio(const std::string& clip, float volume, bool, double offset) override {
     log.push_back("play:" + clip + "@" + std::to_string(static_cast<int>(volume * 100)) + "+" +
@@ -17,7 +17,7 @@ class FakeAudio final : public Component, public ITimelineAudioTarget {
   std::vector<std::string> log;
 };
 
-class MarkerListener final : public Component, public INotificationReceiver {
+class DirectorMarkerListener final : public Component, public INotificationReceiver {
  public:
   void OnNotify(PlayableDirector&, const TrackDefinition& track, const SignalMarker& m) override {
     heard.push_back(track.name + ":" + m.method);
@@ -39,12 +39,12 @@ class PlayableDirectorTest : public SceneTest {
     ]})");
     stage = SceneObject::Create("Stage");
     director = stage->AddComponent<PlayableDirector>();
-    listener = stage->AddComponent<MarkerListener>();
+    listener = stage->AddComponent<DirectorMarkerListener>();
     sparkle = SceneObject::Create("Sparkle", stage);
     sparkle->SetActive(false);
     slime = SceneObject::Create("Slime", stage);
     sound = SceneObject::Create("Sound", stage);
-    audio = sound->AddComponent<FakeAudio>();
+    audio = sound->AddComponent<FakeTimelineAudio>();
     receiverObject = SceneObject::Create("Receiver", stage);
     receiver = receiverObject->AddComponent<Receiver>();
     director->SetPlayableAsset(timeline);
@@ -57,8 +57,8 @@ class PlayableDirectorTest : public SceneTest {
   Ref<TimelineAsset> timeline;
   Ref<SceneObject> stage, sparkle, slime, sound, receiverObject;
   Ref<PlayableDirector> director;
-  Ref<MarkerListener> listener;
-  Ref<FakeAudio> audio;
+  Ref<DirectorMarkerListener> listener;
+  Ref<FakeTimelineAudio> audio;
   Ref<Receiver> receiver;
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-class RecordingHost : public TimelinePlaybackHost {
+class RecordingPlaybackHost : public TimelinePlaybackHost {
  public:
   std::vector<std::string> log;
   std::vector<double> evaluated;
@@ -35,20 +35,20 @@ class RecordingHost : public TimelinePlaybackHost {
   }
 };
 
-std::shared_ptr<TimelineDefinition> Timeline(const char* doc) {
+std::shared_ptr<TimelineDefinition> ParsedTimeline(const char* doc) {
   return std::make_shared<TimelineDefinition>(ParseTimelineDefinition(json::parse(doc), "TimelineTest"));
 }
 
 // 1 s long; signals at 0, 0.5 and 1 on two tracks.
-std::shared_ptr<TimelineDefinition> SignalTimeline() {
-  return Timeline(R"({"duration": 1.0, "tracks": [
+std::shared_ptr<TimelineDefinition> SignalParsedTimeline() {
+  return ParsedTimeline(R"({"duration": 1.0, "tracks": [
     {"type": "signal", "name": "A", "markers": [{"time": 0.5, "method": "Half"}, {"time": 1.0, "method": "End"}]},
     {"type": "signal", "name": "B", "markers": [{"time": 0.0, "method": "Start"}, {"time": 0.5, "method": "HalfB"}]}
   ]})");
 }
 
 // The finished condition code waits for, per wrap mode.
-bool IsFinished(const TimelinePlayback& p) {
+bool IsPlaybackFinished(const TimelinePlayback& p) {
   constexpr double eps = std::numeric_limits<double>::denorm_min();
   switch (p.WrapMode()) {
     case DirectorWrapMode::Hold: return p.IsGraphValid() && p.Duration() - p.Time() < eps;
@@ -58,7 +58,7 @@ bool IsFinished(const TimelinePlayback& p) {
   return false;
 }
 
-struct EndCase {
+struct TimelineEndCase {
   const char* label;
   DirectorWrapMode mode;
   int frames;  // of 0.25 s after the start frame
@@ -69,13 +69,13 @@ struct EndCase {
   int stoppedEvents;
 };
 
-class TimelineEndConditions : public ::testing::TestWithParam<EndCase> {};
+class TimelineEndConditions : public ::testing::TestWithParam<TimelineEndCase> {};
 
 TEST_P(TimelineEndConditions, ByWrapMode) {
-  const EndCase& c = GetParam();
-  RecordingHost host;
+  const TimelineEndCase& c = GetParam();
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(SignalTimeline());
+  p.SetDefinition(SignalParsedTimeline());
   p.SetWrapMode(c.mode);
   p.Play();
   p.Tick(0.25);  // the start frame shows time 0
@@ -83,34 +83,34 @@ TEST_P(TimelineEndConditions, ByWrapMode) {
   EXPECT_EQ(p.IsGraphValid(), c.graphValid) << c.label;
   EXPECT_EQ(p.State(), c.state) << c.label;
   EXPECT_DOUBLE_EQ(p.Time(), c.time) << c.label;
-  EXPECT_EQ(IsFinished(p), c.finished) << c.label;
+  EXPECT_EQ(IsPlaybackFinished(p), c.finished) << c.label;
   EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "stopped"), c.stoppedEvents) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TimelineEndConditions,
     ::testing::Values(
-        EndCase{"hold before the end", DirectorWrapMode::Hold, 3, true, PlayState::Playing, 0.75, false, 0},
-        EndCase{"hold at the end keeps playing the last frame", DirectorWrapMode::Hold, 4, true, PlayState::Playing, 1.0, true, 0},
-        EndCase{"hold long after the end", DirectorWrapMode::Hold, 20, true, PlayState::Playing, 1.0, true, 0},
-        EndCase{"loop wraps and never finishes", DirectorWrapMode::Loop, 5, true, PlayState::Playing, 0.25, false, 0},
-        EndCase{"none before the end", DirectorWrapMode::None, 3, true, PlayState::Playing, 0.75, false, 0},
-        EndCase{"none at the end tears the graph down", DirectorWrapMode::None, 4, false, PlayState::Paused, 0.0, true, 1},
-        EndCase{"none long after the end stays stopped", DirectorWrapMode::None, 20, false, PlayState::Paused, 0.0, true, 1}));
+        TimelineEndCase{"hold before the end", DirectorWrapMode::Hold, 3, true, PlayState::Playing, 0.75, false, 0},
+        TimelineEndCase{"hold at the end keeps playing the last frame", DirectorWrapMode::Hold, 4, true, PlayState::Playing, 1.0, true, 0},
+        TimelineEndCase{"hold long after the end", DirectorWrapMode::Hold, 20, true, PlayState::Playing, 1.0, true, 0},
+        TimelineEndCase{"loop wraps and never finishes", DirectorWrapMode::Loop, 5, true, PlayState::Playing, 0.25, false, 0},
+        TimelineEndCase{"none before the end", DirectorWrapMode::None, 3, true, PlayState::Playing, 0.75, false, 0},
+        TimelineEndCase{"none at the end tears the graph down", DirectorWrapMode::None, 4, false, PlayState::Paused, 0.0, true, 1},
+        TimelineEndCase{"none long after the end stays stopped", DirectorWrapMode::None, 20, false, PlayState::Paused, 0.0, true, 1}));
 
 TEST(TimelinePlayback, SignalsFireInTimeOrderAcrossTracksOncePerPass) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(SignalTimeline());
+  p.SetDefinition(SignalParsedTimeline());
   p.Play();
   for (int i = 0; i < 10; ++i) p.Tick(0.25);
   EXPECT_EQ(host.Signals(), (std::vector<std::string>{"Start", "Half", "HalfB", "End"}));
 }
 
 TEST(TimelinePlayback, ALongFrameFiresEverySignalItSpans) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(SignalTimeline());
+  p.SetDefinition(SignalParsedTimeline());
   p.SetWrapMode(DirectorWrapMode::None);
   p.Play();
   p.Tick(0.016);
@@ -121,9 +121,9 @@ TEST(TimelinePlayback, ALongFrameFiresEverySignalItSpans) {
 }
 
 TEST(TimelinePlayback, LoopFiresEachPassAndEmitOnceOnlyTheFirst) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(Timeline(R"({"duration": 1, "tracks": [{"type": "signal", "name": "S", "markers": [
+  p.SetDefinition(ParsedTimeline(R"({"duration": 1, "tracks": [{"type": "signal", "name": "S", "markers": [
       {"time": 0.5, "method": "Every"}, {"time": 0.75, "method": "Once", "emitOnce": true}]}]})"));
   p.SetWrapMode(DirectorWrapMode::Loop);
   p.Play();
@@ -135,25 +135,25 @@ TEST(TimelinePlayback, LoopFiresEachPassAndEmitOnceOnlyTheFirst) {
 
 TEST(TimelinePlayback, WindingUpEndsWithTheNextFrame) {
   for (DirectorWrapMode mode : {DirectorWrapMode::Hold, DirectorWrapMode::None}) {
-    RecordingHost host;
+    RecordingPlaybackHost host;
     TimelinePlayback p(host);
-    p.SetDefinition(SignalTimeline());
+    p.SetDefinition(SignalParsedTimeline());
     p.SetWrapMode(mode);
     p.Play();
     p.Tick(0.25);
     p.SetTime(p.Duration());
-    EXPECT_FALSE(IsFinished(p) && mode == DirectorWrapMode::None);
+    EXPECT_FALSE(IsPlaybackFinished(p) && mode == DirectorWrapMode::None);
     p.Tick(0.25);
-    EXPECT_TRUE(IsFinished(p));
+    EXPECT_TRUE(IsPlaybackFinished(p));
     // Skipped signals stay silent; the one exactly at the end fires.
     EXPECT_EQ(host.Signals(), (std::vector<std::string>{"Start", "End"}));
   }
 }
 
 TEST(TimelinePlayback, RetroactiveSignalFiresWhenJumpedOver) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(Timeline(R"({"duration": 2, "tracks": [{"type": "signal", "name": "S", "markers": [
+  p.SetDefinition(ParsedTimeline(R"({"duration": 2, "tracks": [{"type": "signal", "name": "S", "markers": [
       {"time": 0.5, "method": "Skipped"}, {"time": 1.0, "method": "Caught", "retroactive": true}]}]})"));
   p.Play();
   p.Tick(0.1);
@@ -163,9 +163,9 @@ TEST(TimelinePlayback, RetroactiveSignalFiresWhenJumpedOver) {
 }
 
 TEST(TimelinePlayback, PauseKeepsTimeAndGraphStopResetsBoth) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(SignalTimeline());
+  p.SetDefinition(SignalParsedTimeline());
   p.Play();
   p.Tick(0.25);
   p.Tick(0.25);
@@ -186,13 +186,13 @@ TEST(TimelinePlayback, PauseKeepsTimeAndGraphStopResetsBoth) {
 }
 
 TEST(TimelinePlayback, PlayingAHeldFinishedTimelineAgainStartsOver) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(SignalTimeline());
+  p.SetDefinition(SignalParsedTimeline());
   p.Play();
   p.Tick(0);
   p.Tick(2);
-  ASSERT_TRUE(IsFinished(p));
+  ASSERT_TRUE(IsPlaybackFinished(p));
   host.log.clear();
   p.Play();
   EXPECT_DOUBLE_EQ(p.Time(), 0);
@@ -201,9 +201,9 @@ TEST(TimelinePlayback, PlayingAHeldFinishedTimelineAgainStartsOver) {
 }
 
 TEST(TimelinePlayback, ASignalHandlerMayStopThePlayer) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(SignalTimeline());
+  p.SetDefinition(SignalParsedTimeline());
   host.onMarker = [&](const SignalMarker& m) {
     if (m.method == "Half") p.Stop();
   };
@@ -215,9 +215,9 @@ TEST(TimelinePlayback, ASignalHandlerMayStopThePlayer) {
 }
 
 TEST(TimelinePlayback, RebuildKeepsTimeAndStateAndEvaluateFiresNothing) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
-  p.SetDefinition(SignalTimeline());
+  p.SetDefinition(SignalParsedTimeline());
   p.RebuildGraph();
   EXPECT_TRUE(p.IsGraphValid());
   EXPECT_EQ(p.State(), PlayState::Paused);
@@ -230,7 +230,7 @@ TEST(TimelinePlayback, RebuildKeepsTimeAndStateAndEvaluateFiresNothing) {
 }
 
 TEST(TimelinePlayback, WithoutATimelinePlayDoesNothing) {
-  RecordingHost host;
+  RecordingPlaybackHost host;
   TimelinePlayback p(host);
   p.Play();
   p.Tick(1);
@@ -239,7 +239,7 @@ TEST(TimelinePlayback, WithoutATimelinePlayDoesNothing) {
 }
 
 TEST(TimelineDefinition, ParsesTracksClipsAndComputesTheDuration) {
-  auto t = Timeline(R"({"tracks": [
+  auto t = ParsedTimeline(R"({"tracks": [
     {"type": "activation", "name": "Sparkle", "postPlayback": "inactive", "clips": [{"start": 0.5, "duration": 1, "displayName": "Shine"}]},
     {"type": "animation", "name": "Slime", "clips": [{"start": 1, "duration": 1.5, "asset": {"clip": "AnimHop", "speed": 2}}]},
     {"type": "audio", "name": "Sound", "clips": [{"start": 0, "duration": 0.5, "asset": {"clip": "se_pop", "volume": 0.5}}]},
@@ -261,17 +261,17 @@ TEST(TimelineDefinition, ParsesTracksClipsAndComputesTheDuration) {
   EXPECT_EQ(t->FindTrack("Nope"), nullptr);
 }
 
-struct ShownCase {
+struct ActivationShownCase {
   double start, duration, time, timelineDuration;
   bool shown;
 };
 
 TEST(TimelineDefinition, ActivationClipRange) {
-  const ShownCase cases[] = {
+  const ActivationShownCase cases[] = {
       {1, 1, 0.99, 3, false}, {1, 1, 1, 3, true}, {1, 1, 1.99, 3, true},
       {1, 1, 2, 3, false},    {1, 2, 3, 3, true},  // a clip ending with the timeline stays on the held frame
   };
-  for (const ShownCase& c : cases) {
+  for (const ActivationShownCase& c : cases) {
     TimelineClip clip{c.start, c.duration, "", nullptr};
     EXPECT_EQ(IsActivationClipShown(clip, c.time, c.timelineDuration), c.shown) << c.start << "+" << c.duration << " @" << c.time;
   }
