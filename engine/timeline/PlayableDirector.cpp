@@ -40,7 +40,7 @@ std::vector<Component*> LiveComponentsOf(const SceneObject& object) {
 }
 
 // Audio tracks drive the engine's audio sources, or any component that offers ITimelineAudioTarget.
-// An audio source cannot start part-way into a clip, so a clip entered late starts from its beginning.
+// A clip entered late (a jump, a long frame) starts as far into its sound as the timeline is.
 bool PlayAudioOn(SceneObject& object, const AudioPlayableAsset& asset, double offset) {
   bool played = false;
   for (Component* c : LiveComponentsOf(object)) {
@@ -58,6 +58,7 @@ bool PlayAudioOn(SceneObject& object, const AudioPlayableAsset& asset, double of
       source->SetClip(Ref<AudioClip>(clip));
       source->SetLoop(asset.loop);
       source->SetVolume(asset.volume);
+      source->SetTime(static_cast<float>(offset));
       source->Play();
       played = true;
     }
