@@ -3,6 +3,7 @@
 #include "engine/content/Binding.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/ObservableCollision2DTrigger.hpp"
 #include "engine/physics/PhysicsMaterial2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 
@@ -13,6 +14,7 @@ void RegisterPhysicsTypes() {
   r.RegisterComponent<Rigidbody2D>("puddle.Rigidbody2D");
   r.RegisterComponent<CircleCollider2D>("puddle.CircleCollider2D");
   r.RegisterComponent<BoxCollider2D>("puddle.BoxCollider2D");
+  r.RegisterComponent<ObservableCollision2DTrigger>("puddle.ObservableCollision2DTrigger");
   r.RegisterAsset<PhysicsMaterial2D>("puddle.PhysicsMaterial2D");
 }
 

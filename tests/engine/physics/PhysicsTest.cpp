@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Time.hpp"
+#include "engine/physics/ObservableCollision2DTrigger.hpp"
 #include "engine/physics/PhysicsMaterial2D.hpp"
 #include "tests/engine/physics/PhysicsTestScene.hpp"
 
@@ -169,6 +170,43 @@ TEST(Physics2D, TriggersReportEnterAndExitOnceEachToBothSides) {
   s.Frames(3);
   EXPECT_EQ(lightEars->Count("TriggerExit"), 1);
   EXPECT_EQ(slimeEars->Count("TriggerExit"), 1);
+}
+
+TEST(Physics2D, TriggerStreamsFilteredToOneColliderSeeOnlyItsContacts) {
+  // The light that finds slimes: a stream of the slime's trigger contacts with exactly the light.
+  PhysicsScene s;
+  Ref<SceneObject> slime = s.Object("Slime", {0, 0});
+  slime->AddComponent<CircleCollider2D>();
+  Ref<SceneObject> light = s.Object("Light", {-5, 0});
+  light->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  auto* find = light->AddComponent<CircleCollider2D>();
+  find->SetIsTrigger(true);
+  Ref<SceneObject> stranger = s.Object("Stranger", {5, 0});
+  stranger->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  stranger->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+  Ref<Collider2D> target = find;
+  int enters = 0, exits = 0;
+  bool completed = false;
+  auto& trigger = ObservableCollision2DTrigger::On(*slime);
+  EXPECT_EQ(&ObservableCollision2DTrigger::On(*slime), &trigger);  // one per object
+  trigger.OnTriggerEnter2DAsObservable()
+      .Where([target](const Ref<Collider2D>& c) { return c == target; })
+      .Subscribe([&](const Ref<Collider2D>&) { ++enters; }, [](std::exception_ptr) {}, [&] { completed = true; });
+  trigger.OnTriggerExit2DAsObservable()
+      .Where([target](const Ref<Collider2D>& c) { return c == target; })
+      .Subscribe([&](const Ref<Collider2D>&) { ++exits; });
+  stranger->SetPosition({0.5f, 0, 0});
+  s.Frames(3);
+  EXPECT_EQ(enters, 0);
+  light->SetPosition({-0.5f, 0, 0});
+  s.Frames(3);
+  EXPECT_EQ(enters, 1);
+  light->SetPosition({-5, 0, 0});
+  s.Frames(3);
+  EXPECT_EQ(exits, 1);
+  s.engine().RequestDestroy(slime.Get());
+  s.Frames(1);
+  EXPECT_TRUE(completed);
 }
 
 TEST(Physics2D, TwoStaticCollidersNeverTrigger) {
