@@ -222,9 +222,7 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::MarkWorldDirty() {
-  if (worldDirty_) {
-    // Children may still hold clean matrices computed from an older parent.
-  }
+  // Children are marked even when this one already is: they may hold matrices from an older parent.
   worldDirty_ = true;
   for (auto& c : children_) c->MarkWorldDirty();
 }
