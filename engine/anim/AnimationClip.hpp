@@ -72,8 +72,16 @@ class AnimationClip {
   std::vector<AnimationEvent> events_;
 };
 
-// Reads a clip document (`*.clip.json`). Throws AnimationContentException naming `name` and the
-// offending entry when the document is malformed.
+// Reads a clip document (`*.clip.json`):
+//   {"length": 1.0, "loop": false,                       (length defaults to the last key or event)
+//    "curves": [{"path": "Body", "component": "Transform", "property": "localScale.y",
+//                "interpolation": "smooth",               (constant | linear | smooth, per curve or key)
+//                "keys": [[0, 1], {"time": 0.5, "value": 1.2, "interpolation": "linear"}, [1, 1]]},
+//               {"path": "Body", "component": "puddle.SpriteRenderer", "property": "sprite",
+//                "keys": [[0, "Slime/Normal/Base/Body"], [0.5, null]]}],      (asset addresses step)
+//    "events": [{"time": 1.0, "function": "DispatchFromBaseEnd", "intParameter": 1}]}
+//                                                        (or floatParameter / stringParameter / none)
+// Throws AnimationContentException naming `name` and the offending entry when the document is malformed.
 AnimationClip ParseAnimationClip(const nlohmann::json& doc, const std::string& name);
 
 // ---------------------------------------------------------------------------------------------

@@ -60,8 +60,17 @@ struct ControllerDefinition {
   int FindState(int layer, const std::string& stateName) const;
 };
 
-// Reads a controller document. Clip addresses are kept, not resolved. Throws
-// AnimationContentException naming the controller and the offending entry.
+// Reads a controller document (`*.controller.json`):
+//   {"parameters": [{"name": "Tap", "type": "trigger"}, {"name": "Highlighting", "type": "bool", "default": false}],
+//    "layers": [{"name": "Base", "defaultState": "Idle", "behaviours": ["puddle.StateMachineEventReporter"],
+//      "states": [{"name": "Idle", "clip": "AnimIdle", "speed": 1, "loop": true,
+//                  "transitions": [{"to": "Tap", "conditions": [{"parameter": "Tap"}]}]},
+//                 {"name": "Tap", "clip": "AnimTap",
+//                  "transitions": [{"exit": true, "exitTime": 1.0}]}],     (exit: leave the machine)
+//      "anyStateTransitions": [{"to": "Idle", "conditions": [{"parameter": "Highlighting", "value": false}],
+//                               "canTransitionToSelf": false, "offset": 0}]}]}
+// Clip addresses are kept, not resolved. Throws AnimationContentException naming the controller and
+// the offending entry.
 ControllerDefinition ParseControllerDefinition(const nlohmann::json& doc, const std::string& name);
 
 }  // namespace puddle

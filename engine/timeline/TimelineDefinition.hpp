@@ -89,8 +89,17 @@ struct TimelineDefinition {
   TrackDefinition* FindTrack(const std::string& outputName);  // to adjust clip assets before playing
 };
 
-// Reads a timeline document; clip addresses are kept, not resolved. A missing duration is the end
-// of the last clip or marker. Throws AnimationContentException naming the timeline and the entry.
+// Reads a timeline document (`*.timeline.json`):
+//   {"duration": 3.0,                                    (defaults to the end of the last clip or marker)
+//    "tracks": [
+//      {"type": "activation", "name": "Sparkle", "postPlayback": "inactive",   (leaveAsIs|active|inactive|revert)
+//       "clips": [{"start": 1, "duration": 1, "displayName": "Shine"}]},
+//      {"type": "animation", "name": "Slime", "clips": [{"start": 0, "duration": 1, "asset": {"clip": "AnimHop", "speed": 1}}]},
+//      {"type": "audio", "name": "Sound", "clips": [{"start": 1, "duration": 0.8, "asset": {"clip": "Bell/C5", "volume": 0.8, "loop": false}}]},
+//      {"type": "control", "name": "Child", "clips": [{"start": 0, "duration": 2, "asset": {"activate": true}}]},
+//      {"type": "signal", "name": "Receiver", "muted": false,
+//       "markers": [{"time": 1, "method": "DispatchEnableTap", "intParameter": 0, "retroactive": false, "emitOnce": false}]}]}
+// Clip addresses are kept, not resolved. Throws AnimationContentException naming the timeline and the entry.
 TimelineDefinition ParseTimelineDefinition(const nlohmann::json& doc, const std::string& name);
 
 // An activation clip shows its object from its start up to (not including) its end, except that a
