@@ -140,21 +140,33 @@ std::vector<float> Resample(const std::vector<float>& input, double ratio) {
     if (!(ratio > 0.0)) throw BakeError("resample ratio must be positive");
     const size_t outLength = static_cast<size_t>(std::floor(input.size() * ratio));
     std::vector<float> out(outLength);
-    const int halfTaps = 24;
+    constexpr int halfTaps = 24;
+    constexpr int steps = 512;  // kernel samples per input sample, linearly interpolated
     const double cutoff = std::min(1.0, ratio) * 0.95;  // of the input's Nyquist frequency
+    // Blackman-windowed sinc, tabulated once per call (the cutoff depends on the ratio).
+    std::vector<float> kernel(static_cast<size_t>(halfTaps * steps + 2));
+    for (size_t i = 0; i < kernel.size(); ++i) {
+        const double x = static_cast<double>(i) / steps;
+        const double arg = kPi * x * cutoff;
+        const double sinc = x < 1e-9 ? 1.0 : std::sin(arg) / arg;
+        const double wx = x / halfTaps;
+        const double window = wx >= 1.0 ? 0.0 : 0.42 + 0.5 * std::cos(kPi * wx) + 0.08 * std::cos(2 * kPi * wx);
+        kernel[i] = static_cast<float>(sinc * window * cutoff);
+    }
+    const auto tap = [&](double x) {
+        const double pos = std::fabs(x) * steps;
+        const size_t i = static_cast<size_t>(pos);
+        if (i + 1 >= kernel.size()) return 0.0;
+        const double frac = pos - static_cast<double>(i);
+        return kernel[i] + (kernel[i + 1] - kernel[i]) * frac;
+    };
     for (size_t n = 0; n < outLength; ++n) {
         const double t = n / ratio;
         const long centre = static_cast<long>(std::floor(t));
         double sum = 0.0;
-        for (long k = centre - halfTaps + 1; k <= centre + halfTaps; ++k) {
-            if (k < 0 || k >= static_cast<long>(input.size())) continue;
-            const double x = t - k;
-            const double arg = kPi * x * cutoff;
-            const double sinc = std::fabs(x) < 1e-9 ? 1.0 : std::sin(arg) / arg;
-            const double wx = x / halfTaps;
-            const double window = std::fabs(wx) >= 1.0 ? 0.0 : 0.42 + 0.5 * std::cos(kPi * wx) + 0.08 * std::cos(2 * kPi * wx);
-            sum += input[static_cast<size_t>(k)] * sinc * window * cutoff;
-        }
+        const long first = std::max(0L, centre - halfTaps + 1);
+        const long last = std::min(static_cast<long>(input.size()) - 1, centre + halfTaps);
+        for (long k = first; k <= last; ++k) sum += input[static_cast<size_t>(k)] * tap(t - static_cast<double>(k));
         out[n] = static_cast<float>(sum);
     }
     return out;
