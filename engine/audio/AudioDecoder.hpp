@@ -16,6 +16,10 @@ enum class AudioFormat { Unknown, Wav, OggVorbis, Mpeg };
 
 class AudioDecoder {
  public:
+  // Longer sounds are refused: the game's longest music is about a minute, and a runaway file or
+  // download must not fill the memory with PCM (10 minutes of stereo float at 48 kHz is 230 MB).
+  static constexpr double kMaxSeconds = 600.0;
+
   // Recognises the container from its first bytes.
   static AudioFormat Detect(std::span<const std::byte> bytes);
 

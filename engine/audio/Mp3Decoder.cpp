@@ -59,6 +59,8 @@ AudioBuffer AudioDecoder::DecodeMpeg(std::span<const std::byte> bytes, std::stri
       if (channels == 0) FailMp3(source, "audio before a format");
       size_t n = got / sizeof(float);
       out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+      if (static_cast<double>(out.samples.size()) > AudioDecoder::kMaxSeconds * static_cast<double>(rate) * channels)
+        FailMp3(source, "longer than 10 minutes");
     }
     if (rc == MPG123_NEED_MORE) {
       if (fed >= bytes.size()) break;

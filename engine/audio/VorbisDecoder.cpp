@@ -59,6 +59,8 @@ AudioBuffer AudioDecoder::DecodeOggVorbis(std::span<const std::byte> bytes, std:
   AudioBuffer out;
   out.sampleRate = static_cast<int>(info->rate);
   ogg_int64_t total = ov_pcm_total(&file, -1);
+  if (total > 0 && static_cast<double>(total) > AudioDecoder::kMaxSeconds * out.sampleRate)
+    FailVorbis(source, "longer than 10 minutes");
   if (total > 0) out.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(channels));
 
   int section = 0;
@@ -72,6 +74,8 @@ AudioBuffer AudioDecoder::DecodeOggVorbis(std::span<const std::byte> bytes, std:
     if (!now || now->channels != channels) FailVorbis(source, "channel count changes inside the stream");
     for (long f = 0; f < frames; ++f)
       for (int c = 0; c < channels; ++c) out.samples.push_back(pcm[c][f]);
+    if (static_cast<double>(out.samples.size()) > AudioDecoder::kMaxSeconds * out.sampleRate * channels)
+      FailVorbis(source, "longer than 10 minutes");
   }
   FoldToStereo(out, channels);
   return out;

@@ -100,6 +100,7 @@ AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::strin
   if (blockAlign != bytesPerSample * channels) FailWav(source, "inconsistent block alignment");
 
   size_t frames = dataSize / blockAlign;
+  if (static_cast<double>(frames) > AudioDecoder::kMaxSeconds * rate) FailWav(source, "longer than 10 minutes");
   AudioBuffer out;
   out.sampleRate = static_cast<int>(rate);
   out.samples.resize(frames * channels);

@@ -111,6 +111,9 @@ std::vector<BadCase> BadCases() {
   auto bits12 = good;
   bits12[34] = std::byte(12);
   cases.push_back({"twelve_bits", bits12, "unsupported sample size of 12 bits"});
+  // A header claiming a rate of 1000 Hz and 11 minutes of 8-bit mono: too long to take in.
+  auto longWav = MakeWav({WavEncoding::Pcm8, 1, 1000}, std::vector<float>(660000, 0.0f));
+  cases.push_back({"too_long", longWav, "longer than 10 minutes"});
   auto emptyData = MakeWav({WavEncoding::Pcm16, 1, 48000}, {});
   cases.push_back({"no_samples", emptyData, "holds no audio"});
   auto ogg = testclips::ReadFile(kFixtures + "tone440_mono_44k.ogg");
