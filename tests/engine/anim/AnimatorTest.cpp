@@ -204,3 +204,39 @@ TEST_F(BrokenBindingTest, AnEventHandlerThatThrowsIsLoggedAndTheOthersStillRun) 
 
 }  // namespace
 }  // namespace puddle::animtest
+
+namespace puddle::animtest {
+namespace {
+
+class LayeredAnimatorTest : public SceneTest {};
+
+TEST_F(LayeredAnimatorTest, LayersRunTheirOwnStatesAndLaterLayersWinOnSharedProperties) {
+  assets.Clip("grow", R"({"loop": true, "length": 1, "curves": [
+    {"component": "Transform", "property": "localScale.x", "keys": [[0, 1], [1, 2]]},
+    {"component": "Transform", "property": "localScale.y", "keys": [[0, 1], [1, 2]]}]})");
+  assets.Clip("flat", R"({"length": 1, "curves": [
+    {"component": "Transform", "property": "localScale.y", "keys": [[0, 0.5]]}]})");
+  auto controller = assets.Controller("AnimLayers", R"({
+    "parameters": [{"name": "Flatten", "type": "trigger"}],
+    "layers": [
+      {"name": "Base", "states": [{"name": "Grow", "clip": "grow"}]},
+      {"name": "Face", "states": [
+        {"name": "Empty", "transitions": [{"to": "Flat", "conditions": [{"parameter": "Flatten"}]}]},
+        {"name": "Flat", "clip": "flat"}]}]})");
+  auto o = SceneObject::Create("Layered");
+  auto* animator = o->AddComponent<Animator>();
+  animator->SetController(controller);
+  Frames(3);  // Grow at 0.5
+  EXPECT_EQ(animator->LayerCount(), 2);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Empty");
+  EXPECT_FLOAT_EQ(o->LocalScale().y, 1.5f);
+  animator->SetTrigger("Flatten");
+  Frames(1);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Grow");
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Flat");
+  EXPECT_FLOAT_EQ(o->LocalScale().x, 1.75f);  // base layer still plays
+  EXPECT_FLOAT_EQ(o->LocalScale().y, 0.5f);   // the face layer overrides
+}
+
+}  // namespace
+}  // namespace puddle::animtest
