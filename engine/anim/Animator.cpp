@@ -10,10 +10,19 @@ void Animator::Bind(Binder<Animator>& b) {
   b.Property("controller", &Animator::Controller, &Animator::SetController);
   b.Property("speed", &Animator::Speed, &Animator::SetSpeed);
   b.Property("unscaledTime", &Animator::UnscaledTime, &Animator::SetUnscaledTime);
+  b.Property("keepStateOnDisable", &Animator::KeepStateOnDisable, &Animator::SetKeepStateOnDisable);
 }
 
-void Animator::OnEnable() { AnimationSystem::Add(*this, AnimationOrder::Animator); }
-void Animator::OnDisable() { AnimationSystem::Remove(*this); }
+void Animator::OnEnable() {
+  if (disabledSinceStart_ && !keepStateOnDisable_ && machine_) SetController(controller_);
+  disabledSinceStart_ = false;
+  AnimationSystem::Add(*this, AnimationOrder::Animator);
+}
+
+void Animator::OnDisable() {
+  disabledSinceStart_ = true;
+  AnimationSystem::Remove(*this);
+}
 
 void Animator::SetController(Ref<AnimatorController> controller) {
   controller_ = controller;

@@ -40,6 +40,10 @@ class Animator final : public Component, public AnimationEvaluated, private Stat
   void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
   bool UnscaledTime() const { return unscaledTime_; }
   void SetUnscaledTime(bool unscaled) { unscaledTime_ = unscaled; }
+  // By default an animator that is disabled (or whose object is hidden) starts over at its default
+  // states when it comes back, as the engines authors know do; set this to resume instead.
+  bool KeepStateOnDisable() const { return keepStateOnDisable_; }
+  void SetKeepStateOnDisable(bool keep) { keepStateOnDisable_ = keep; }
 
   // Attaches a behaviour to one layer, or to every layer with -1. It stays across controller changes.
   void AddBehaviour(std::shared_ptr<StateMachineBehaviour> behaviour, int layer = -1);
@@ -82,6 +86,8 @@ class Animator final : public Component, public AnimationEvaluated, private Stat
   std::shared_ptr<StateMachine> machine_;
   float speed_ = 1;
   bool unscaledTime_ = false;
+  bool keepStateOnDisable_ = false;
+  bool disabledSinceStart_ = false;
   std::vector<LayerBehaviours> codeBehaviours_;
   const std::vector<LayerBehaviours>* ActiveControllerBehaviours() const;
   // Behaviours a controller lists, kept per controller so that re-attaching it keeps them

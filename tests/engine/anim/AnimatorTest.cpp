@@ -147,13 +147,31 @@ TEST_F(AnimatorTest, UnscaledTimeRunsWhileTheGameIsPaused) {
   Time::SetTimeScale(1);
 }
 
-TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvance) {
+TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvanceAndStartsOverWhenBack) {
+  Frames(1);
+  animator->SetTrigger("NormalToLiquid");
   Frames(2);
   animator->SetEnabled(false);
   Frames(2);
   EXPECT_DOUBLE_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25);
-  animator->SetEnabled(true);
+  slime->SetActive(false);
+  animator->SetEnabled(true);  // still hidden: nothing yet
+  slime->SetActive(true);
   Frames(1);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Idle");
+  EXPECT_DOUBLE_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0);
+}
+
+TEST_F(AnimatorTest, KeepStateOnDisableResumesWhereItWas) {
+  animator->SetKeepStateOnDisable(true);
+  Frames(1);
+  animator->SetTrigger("NormalToLiquid");
+  Frames(2);
+  slime->SetActive(false);
+  Frames(2);
+  slime->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "NormalToLiquid");
   EXPECT_DOUBLE_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5);
 }
 
