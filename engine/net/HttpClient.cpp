@@ -13,20 +13,20 @@
 namespace puddle {
 namespace {
 
-void EnsureCurlInitialised() {
+void HttpEnsureCurlInitialised() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct Transfer {
+struct HttpTransfer {
   std::vector<std::byte> body;
   size_t limit = 0;
   bool tooLarge = false;
   const std::atomic<bool>* cancel = nullptr;
 };
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<Transfer*>(user);
+size_t HttpWriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
   size_t n = size * count;
   if (transfer->body.size() + n > transfer->limit) {
     transfer->tooLarge = true;
@@ -37,19 +37,19 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* transfer = static_cast<Transfer*>(user);
+int HttpOnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
   return transfer->cancel && transfer->cancel->load() ? 1 : 0;
 }
 
-struct CurlHandle {
+struct HttpCurlHandle {
   CURL* handle = curl_easy_init();
-  ~CurlHandle() {
+  ~HttpCurlHandle() {
     if (handle) curl_easy_cleanup(handle);
   }
 };
 
-std::string Describe(CURLcode code, const char* detail) {
+std::string HttpDescribeError(CURLcode code, const char* detail) {
   std::string text = curl_easy_strerror(code);
   if (detail && *detail) {
     text += " (";
@@ -82,11 +82,11 @@ HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& o
     throw HttpException(HttpErrorKind::InvalidAddress, url,
                         "HTTP GET refused: '" + url + "' is not an http or https address.");
   }
-  EnsureCurlInitialised();
-  CurlHandle curl;
+  HttpEnsureCurlInitialised();
+  HttpCurlHandle curl;
   if (!curl.handle) throw HttpException(HttpErrorKind::Transfer, url, "HTTP GET " + url + ": curl could not start.");
 
-  Transfer transfer;
+  HttpTransfer transfer;
   transfer.limit = options.maxResponseBytes;
   transfer.cancel = cancel;
   char errorText[CURL_ERROR_SIZE] = {};
@@ -105,10 +105,10 @@ HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& o
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on worker threads
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // the size limit applies to the decoded body
   curl_easy_setopt(h, CURLOPT_USERAGENT, "puddle/1.0");
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpWriteBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &HttpOnProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
@@ -118,23 +118,23 @@ HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& o
     switch (code) {
       case CURLE_ABORTED_BY_CALLBACK: throw OperationCanceledException();
       case CURLE_OPERATION_TIMEDOUT:
-        throw HttpException(HttpErrorKind::Timeout, url, prefix + "timed out (" + Describe(code, errorText) + ").");
+        throw HttpException(HttpErrorKind::Timeout, url, prefix + "timed out (" + HttpDescribeError(code, errorText) + ").");
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_CONNECT:
-        throw HttpException(HttpErrorKind::Connect, url, prefix + "could not connect (" + Describe(code, errorText) + ").");
+        throw HttpException(HttpErrorKind::Connect, url, prefix + "could not connect (" + HttpDescribeError(code, errorText) + ").");
       case CURLE_FILESIZE_EXCEEDED:
         throw HttpException(HttpErrorKind::TooLarge, url,
                             prefix + "the answer is larger than " + std::to_string(options.maxResponseBytes) + " bytes.");
       case CURLE_UNSUPPORTED_PROTOCOL:
       case CURLE_URL_MALFORMAT:
-        throw HttpException(HttpErrorKind::InvalidAddress, url, prefix + Describe(code, errorText) + ".");
+        throw HttpException(HttpErrorKind::InvalidAddress, url, prefix + HttpDescribeError(code, errorText) + ".");
       default:
         if (transfer.tooLarge) {
           throw HttpException(HttpErrorKind::TooLarge, url,
                               prefix + "the answer is larger than " + std::to_string(options.maxResponseBytes) + " bytes.");
         }
-        throw HttpException(HttpErrorKind::Transfer, url, prefix + Describe(code, errorText) + ".");
+        throw HttpException(HttpErrorKind::Transfer, url, prefix + HttpDescribeError(code, errorText) + ".");
     }
   }
 
@@ -173,7 +173,7 @@ Task<HttpResponse> HttpClient::SendGetAsync(std::string url, CancellationToken t
 }
 
 namespace {
-void ThrowUnlessSuccess(const HttpResponse& response, const std::string& url) {
+void HttpThrowUnlessSuccess(const HttpResponse& response, const std::string& url) {
   if (response.IsSuccess()) return;
   throw HttpException(HttpErrorKind::Status, url,
                       "HTTP GET " + url + " failed: the server answered with status " +
@@ -183,14 +183,16 @@ void ThrowUnlessSuccess(const HttpResponse& response, const std::string& url) {
 }  // namespace
 
 Task<std::string> HttpClient::GetTextAsync(std::string url, CancellationToken token) const {
-  HttpResponse response = co_await SendGetAsync(url, token);
-  ThrowUnlessSuccess(response, url);
+  Task<HttpResponse> request = SendGetAsync(url, token);
+  HttpResponse response = co_await request;
+  HttpThrowUnlessSuccess(response, url);
   co_return response.Text();
 }
 
 Task<std::vector<std::byte>> HttpClient::GetBytesAsync(std::string url, CancellationToken token) const {
-  HttpResponse response = co_await SendGetAsync(url, token);
-  ThrowUnlessSuccess(response, url);
+  Task<HttpResponse> request = SendGetAsync(url, token);
+  HttpResponse response = co_await request;
+  HttpThrowUnlessSuccess(response, url);
   co_return std::move(response.body);
 }
 
