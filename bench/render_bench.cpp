@@ -1,0 +1,88 @@
+// Rendering speed: one frame of 300 sprites at 720 × 1152 through the software rasterizer.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/render/Raster.hpp"
+
+namespace {
+
+using namespace puddle;
+
+// A slime-sized picture: a soft-edged blob with transparent surroundings, like the baked atlases.
+Image BlobImage(int w, int h, uint32_t rgb) {
+  Image image(w, h);
+  const float cx = w * 0.5f, cy = h * 0.55f, rx = w * 0.45f, ry = h * 0.42f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = Mathf::Clamp01((1.0f - d) * 20.0f);
+      image.At(x, y) = (rgb & 0xffffffu) | (static_cast<uint32_t>(a * 255) << 24);
+    }
+  return image;
+}
+
+struct SpriteScene {
+  RasterTexture atlas;
+  std::vector<RasterQuad> quads;
+};
+
+// 300 sprites from 256 × 240 texel pictures shown at the 720-pixel-wide screen's scale (0.56),
+// a third rotated and a third tinted, spread over the whole screen. `sizeSpread` false: every
+// sprite is a whole slime body (± 40 %), seven screens of overdraw; true: sizes like the parts of
+// a slime drawing (face parts, cheeks, bodies), from an eighth of a body to a whole one.
+SpriteScene MakeScene(int width, int height, bool sizeSpread) {
+  SpriteScene scene;
+  Image atlas(512, 480);
+  const uint32_t colours[4] = {0x00f0c040u, 0x0040a0f0u, 0x0060e060u, 0x00ffffffu};
+  for (int i = 0; i < 4; ++i) {
+    Image blob = BlobImage(256, 240, colours[i]);
+    int ox = (i % 2) * 256, oy = (i / 2) * 240;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 256; ++x) atlas.At(ox + x, oy + y) = blob.At(x, y);
+  }
+  scene.atlas = RasterTexture::FromStraight(atlas);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> ux(0, static_cast<float>(width)), uy(0, static_cast<float>(height));
+  std::uniform_real_distribution<float> us(0.56f * 0.6f, 0.56f * 1.4f), ur(-180, 180);
+  for (int i = 0; i < 300; ++i) {
+    RasterQuad q;
+    q.texture = &scene.atlas;
+    q.source = {(i % 2) * 256, ((i / 2) % 2) * 240, 256, 240};
+    float scale = sizeSpread ? 0.56f * std::pow(2.0f, -3.0f * static_cast<float>(i % 7) / 6.0f) : us(rng);
+    float angle = (i % 3 == 0) ? ur(rng) : 0.0f;
+    // Local texel space centred on the pivot, then rotated, scaled and placed.
+    Matrix3x2 pivot = Matrix3x2::TRS({-128, -120}, 0, {1, 1});
+    q.toTarget = Matrix3x2::TRS({ux(rng), uy(rng)}, angle, {scale, scale}) * pivot;
+    q.tint = (i % 3 == 1) ? PremultipliedRgba(Color(1.0f, 0.8f, 0.6f, 0.9f)) : 0xffffffffu;
+    q.sampling = Sampling::Bilinear;
+    scene.quads.push_back(q);
+  }
+  return scene;
+}
+
+void RunFrames(benchmark::State& state, bool sizeSpread) {
+  const int width = 720, height = 1152;
+  SpriteScene scene = MakeScene(width, height, sizeSpread);
+  Framebuffer fb(width, height);
+  RasterWorkers workers(static_cast<int>(state.range(0)));
+  RenderQueue queue;
+  for (auto _ : state) {
+    queue.Reset();
+    queue.Clear(0xff302820u, fb.Bounds());
+    for (const RasterQuad& q : scene.quads) queue.Draw(q, fb.Bounds());
+    workers.Play(queue, fb);
+    benchmark::DoNotOptimize(fb.Pixels().data());
+  }
+  state.counters["threads"] = workers.ThreadCount();
+}
+
+void BM_Frame300Sprites(benchmark::State& state) { RunFrames(state, true); }
+void BM_Frame300SlimeBodies(benchmark::State& state) { RunFrames(state, false); }
+// Argument: raster threads (0 = the machine's choice, at most 4).
+BENCHMARK(BM_Frame300Sprites)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300SlimeBodies)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,541 @@
+#include "engine/render/Raster.hpp"
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace puddle {
+
+IntRect IntRect::Intersect(const IntRect& a, const IntRect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// a * b / 255, rounded, for bytes.
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+  uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Every channel of `p` times m / 255 (two channels per multiply).
+inline uint32_t ScalePixel(uint32_t p, uint32_t m) {
+  uint32_t rb = (p & 0x00ff00ffu) * m + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+  uint32_t ag = ((p >> 8) & 0x00ff00ffu) * m + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+  return rb | ag;
+}
+
+// Premultiplied "over".
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+  uint32_t sa = src >> 24;
+  if (sa == 255) return src;
+  return src + ScalePixel(dst, 255 - sa);
+}
+
+inline uint32_t TintPixel(uint32_t p, uint32_t tint) {
+  return Mul255(p & 0xff, tint & 0xff) | (Mul255((p >> 8) & 0xff, (tint >> 8) & 0xff) << 8) |
+         (Mul255((p >> 16) & 0xff, (tint >> 16) & 0xff) << 16) | (Mul255(p >> 24, tint >> 24) << 24);
+}
+
+// Blend of a and b with weight f/256 on b, f in 0..255.
+inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t g = 256 - f;
+  uint32_t rb = (((a & 0x00ff00ffu) * g + (b & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
+  uint32_t ag = (((a >> 8) & 0x00ff00ffu) * g + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
+  return rb | ag;
+}
+
+inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+struct SpanSetup {
+  const RasterTexture* tex;
+  IntRect src;
+  uint32_t tint;
+};
+
+template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp>
+void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t dt,
+              const SpanSetup& setup) {
+  const uint32_t* texels = setup.tex->texels.data();
+  const int pitch = setup.tex->width;
+  const int xlo = setup.src.x, xhi = setup.src.XMax() - 1;
+  const int ylo = setup.src.y, yhi = setup.src.YMax() - 1;
+  for (int i = 0; i < count; ++i, s += ds, t += dt) {
+    if constexpr (kMask == MaskTest::VisibleInside) {
+      if (!mask[i]) continue;
+    } else if constexpr (kMask == MaskTest::VisibleOutside) {
+      if (mask[i]) continue;
+    }
+    uint32_t texel;
+    if constexpr (kBilinear) {
+      int x0 = s >> 16, y0 = t >> 16;
+      uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 0xff, fy = (static_cast<uint32_t>(t) >> 8) & 0xff;
+      int x1 = x0 + 1, y1 = y0 + 1;
+      if constexpr (kClamp) {
+        x0 = ClampInt(x0, xlo, xhi);
+        x1 = ClampInt(x1, xlo, xhi);
+        y0 = ClampInt(y0, ylo, yhi);
+        y1 = ClampInt(y1, ylo, yhi);
+      }
+      const uint32_t* r0 = texels + static_cast<ptrdiff_t>(y0) * pitch;
+      const uint32_t* r1 = texels + static_cast<ptrdiff_t>(y1) * pitch;
+      uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
+      if ((a | b | c | d) == 0) continue;  // fully transparent neighbourhood
+      // Flat-coloured art has large areas of equal texels; no need to interpolate there.
+      texel = (a == b && a == c && a == d) ? a : Lerp2(Lerp2(a, b, fx), Lerp2(c, d, fx), fy);
+    } else {
+      int x = s >> 16, y = t >> 16;
+      if constexpr (kClamp) {
+        x = ClampInt(x, xlo, xhi);
+        y = ClampInt(y, ylo, yhi);
+      }
+      texel = texels[static_cast<ptrdiff_t>(y) * pitch + x];
+    }
+    if constexpr (kTinted) texel = TintPixel(texel, setup.tint);
+    if ((texel >> 24) == 0) continue;
+    dst[i] = Over(texel, dst[i]);
+  }
+}
+
+using SpanFn = void (*)(uint32_t*, const uint8_t*, int, int32_t, int32_t, int32_t, int32_t, const SpanSetup&);
+
+template <bool kBilinear, bool kTinted, bool kClamp>
+SpanFn PickMask(MaskTest mask) {
+  switch (mask) {
+    case MaskTest::VisibleInside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleInside, kClamp>;
+    case MaskTest::VisibleOutside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleOutside, kClamp>;
+    default: return &DrawSpan<kBilinear, kTinted, MaskTest::None, kClamp>;
+  }
+}
+
+SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, MaskTest mask) {
+  if (bilinear) {
+    if (tinted) return clamp ? PickMask<true, true, true>(mask) : PickMask<true, true, false>(mask);
+    return clamp ? PickMask<true, false, true>(mask) : PickMask<true, false, false>(mask);
+  }
+  if (tinted) return clamp ? PickMask<false, true, true>(mask) : PickMask<false, true, false>(mask);
+  return clamp ? PickMask<false, false, true>(mask) : PickMask<false, false, false>(mask);
+}
+
+// Rows and per-row column ranges of the pixels whose centres fall inside a quad of size w × h
+// mapped by `toTarget`, with the inverse mapping for the texture walk.
+struct QuadWalk {
+  double ia, ib, ic, id, itx, ity;
+  double w, h;
+  int y0, y1;  // rows, clipped
+
+  // False when the quad is degenerate or entirely outside the clip.
+  bool Setup(const Matrix3x2& m, double width, double height, const IntRect& clip) {
+    w = width;
+    h = height;
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+      if (!std::isfinite(v) || std::fabs(v) > 1e7f) return false;
+    double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+    if (!(std::fabs(det) > 1e-12) || !std::isfinite(det)) return false;
+    double inv = 1.0 / det;
+    ia = m.d * inv;
+    ib = -m.b * inv;
+    ic = -m.c * inv;
+    id = m.a * inv;
+    itx = (static_cast<double>(m.c) * m.ty - static_cast<double>(m.d) * m.tx) * inv;
+    ity = (static_cast<double>(m.b) * m.tx - static_cast<double>(m.a) * m.ty) * inv;
+    double ys[4] = {m.ty, m.b * width + m.ty, m.d * height + m.ty, m.b * width + m.d * height + m.ty};
+    double lo = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+    double hi = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+    y0 = static_cast<int>(std::max<double>(clip.y, std::floor(lo)));
+    y1 = static_cast<int>(std::min<double>(clip.YMax(), std::ceil(hi)));
+    return y1 > y0;
+  }
+
+  // Column range [x0, x1) of row y; s and t are the local coordinates at column x0's centre.
+  bool Row(int y, const IntRect& clip, int& x0, int& x1, double& s, double& t) const {
+    double yc = y + 0.5;
+    double bs = ia * 0.5 + ic * yc + itx;  // s at column 0
+    double bt = ib * 0.5 + id * yc + ity;
+    double lo = clip.x, hi = clip.XMax();
+    auto limit = [&](double base, double step, double size) {
+      if (std::fabs(step) < 1e-12) {
+        if (base < 0 || base >= size) hi = lo - 1;
+        return;
+      }
+      double a = (0 - base) / step, b = (size - base) / step;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, std::ceil(a));
+      hi = std::min(hi, std::ceil(b));
+    };
+    limit(bs, ia, w);
+    limit(bt, ib, h);
+    if (hi <= lo) return false;
+    x0 = static_cast<int>(lo);
+    x1 = static_cast<int>(hi);
+    s = bs + ia * x0;
+    t = bt + ib * x0;
+    return true;
+  }
+};
+
+// Narrows [lo, hi) to the steps i whose coordinate (v + dv * i) >> 16 lies in [first, last].
+void SafeRange(int32_t v, int32_t dv, int first, int last, int n, int& lo, int& hi) {
+  if (last < first) {
+    hi = lo;
+    return;
+  }
+  const int64_t minV = static_cast<int64_t>(first) << 16, maxV = (static_cast<int64_t>(last + 1) << 16) - 1;
+  if (dv == 0) {
+    if (v < minV || v > maxV) hi = lo;
+    return;
+  }
+  // Solve minV <= v + dv*i <= maxV for integer i.
+  auto ceilDiv = [](int64_t a, int64_t b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); };
+  auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  int64_t a, b;
+  if (dv > 0) {
+    a = ceilDiv(minV - v, dv);
+    b = floorDiv(maxV - v, dv);
+  } else {
+    a = ceilDiv(maxV - v, dv);
+    b = floorDiv(minV - v, dv);
+  }
+  lo = static_cast<int>(std::max<int64_t>(lo, a));
+  hi = static_cast<int>(std::min<int64_t>(hi, std::min<int64_t>(b + 1, n)));
+  if (hi < lo) hi = lo;
+}
+
+inline int32_t ToFixed(double v) { return static_cast<int32_t>(std::llround(v * 65536.0)); }
+
+bool IsPixelAligned(const Matrix3x2& m) {
+  return m.a == 1.0f && m.d == 1.0f && m.b == 0.0f && m.c == 0.0f && m.tx == std::floor(m.tx) &&
+         m.ty == std::floor(m.ty);
+}
+
+}  // namespace
+
+uint32_t PremultipliedRgba(const Color& color) {
+  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+  uint32_t a = byte(color.a);
+  return Mul255(byte(color.r), a) | (Mul255(byte(color.g), a) << 8) | (Mul255(byte(color.b), a) << 16) | (a << 24);
+}
+
+RasterTexture RasterTexture::FromStraight(const Image& image) {
+  RasterTexture tex;
+  tex.width = image.width;
+  tex.height = image.height;
+  tex.texels.resize(image.pixels.size());
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    uint32_t p = image.pixels[i];
+    uint32_t a = p >> 24;
+    if (a == 255) {
+      tex.texels[i] = p;
+    } else if (a == 0) {
+      tex.texels[i] = 0;  // keeps "skip transparent" exact and bilinear edges clean
+    } else {
+      tex.texels[i] = Mul255(p & 0xff, a) | (Mul255((p >> 8) & 0xff, a) << 8) | (Mul255((p >> 16) & 0xff, a) << 16) |
+                      (a << 24);
+    }
+  }
+  return tex;
+}
+
+RasterTexture RasterTexture::Solid(int width, int height, uint32_t straightRgba) {
+  return FromStraight(Image(width, height, straightRgba));
+}
+
+Framebuffer::Framebuffer(int width, int height) { Resize(width, height); }
+
+void Framebuffer::Resize(int width, int height) {
+  if (width < 0 || height < 0) throw ArgumentOutOfRangeException("size", "A framebuffer cannot have a negative size.");
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<size_t>(width) * height, 0xff000000u);
+  mask_.assign(static_cast<size_t>(width) * height, 0);
+}
+
+Image Framebuffer::ToImage() const {
+  Image image(width_, height_);
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    uint32_t p = pixels_[i];
+    uint32_t a = p >> 24;
+    if (a == 255 || a == 0) {
+      image.pixels[i] = a == 0 ? 0 : p;
+      continue;
+    }
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    image.pixels[i] = un(p & 0xff) | (un((p >> 8) & 0xff) << 8) | (un((p >> 16) & 0xff) << 16) | (a << 24);
+  }
+  return image;
+}
+
+namespace Raster {
+
+void Clear(Framebuffer& target, uint32_t color, const IntRect& clip) {
+  IntRect r = IntRect::Intersect(clip, target.Bounds());
+  for (int y = r.y; y < r.YMax(); ++y) std::fill(target.Row(y) + r.x, target.Row(y) + r.XMax(), color);
+}
+
+void ClearMask(Framebuffer& target, const IntRect& clip) {
+  IntRect r = IntRect::Intersect(clip, target.Bounds());
+  for (int y = r.y; y < r.YMax(); ++y) std::fill(target.MaskRow(y) + r.x, target.MaskRow(y) + r.XMax(), uint8_t{0});
+}
+
+namespace {
+
+void DrawSolid(Framebuffer& target, const RasterQuad& quad, const IntRect& clip) {
+  QuadWalk walk;
+  // A solid quad's local space is the unit square scaled by the transform.
+  if (!walk.Setup(quad.toTarget, 1.0, 1.0, clip)) return;
+  const uint32_t color = quad.tint;
+  if ((color >> 24) == 0) return;
+  for (int y = walk.y0; y < walk.y1; ++y) {
+    int x0, x1;
+    double s, t;
+    if (!walk.Row(y, clip, x0, x1, s, t)) continue;
+    uint32_t* row = target.Row(y);
+    const uint8_t* mask = target.MaskRow(y);
+    for (int x = x0; x < x1; ++x) {
+      if (quad.mask == MaskTest::VisibleInside && !mask[x]) continue;
+      if (quad.mask == MaskTest::VisibleOutside && mask[x]) continue;
+      row[x] = Over(color, row[x]);
+    }
+  }
+}
+
+bool SourceValid(const RasterQuad& quad) {
+  const RasterTexture& tex = *quad.texture;
+  const IntRect& s = quad.source;
+  return !s.Empty() && s.x >= 0 && s.y >= 0 && s.XMax() <= tex.width && s.YMax() <= tex.height &&
+         tex.texels.size() >= static_cast<size_t>(tex.width) * tex.height;
+}
+
+}  // namespace
+
+void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
+  IntRect clip = IntRect::Intersect(clipIn, target.Bounds());
+  if (clip.Empty() || (quad.tint >> 24) == 0) return;
+  if (quad.texture == nullptr) {
+    DrawSolid(target, quad, clip);
+    return;
+  }
+  if (!SourceValid(quad)) return;
+  QuadWalk walk;
+  if (!walk.Setup(quad.toTarget, quad.source.width, quad.source.height, clip)) return;
+  const bool bilinear = quad.sampling == Sampling::Bilinear && !IsPixelAligned(quad.toTarget);
+  const bool tinted = quad.tint != 0xffffffffu;
+  const SpanSetup setup{quad.texture, quad.source, quad.tint};
+  const SpanFn clamped = PickSpan(bilinear, tinted, true, quad.mask);
+  const SpanFn fast = PickSpan(bilinear, tinted, false, quad.mask);
+  const double offset = bilinear ? -0.5 : 0.0;  // bilinear samples between texel centres
+  const int32_t ds = ToFixed(walk.ia), dt = ToFixed(walk.ib);
+  const int xlo = quad.source.x, ylo = quad.source.y;
+  const int xhi = quad.source.XMax() - 1 - (bilinear ? 1 : 0);
+  const int yhi = quad.source.YMax() - 1 - (bilinear ? 1 : 0);
+  for (int y = walk.y0; y < walk.y1; ++y) {
+    int x0, x1;
+    double s, t;
+    if (!walk.Row(y, clip, x0, x1, s, t)) continue;
+    int32_t fs = ToFixed(s + quad.source.x + offset), ft = ToFixed(t + quad.source.y + offset);
+    const int n = x1 - x0;
+    // Only the ends of a span, where samples may fall outside the source rectangle, pay for clamping.
+    int lo = 0, hi = n;
+    SafeRange(fs, ds, xlo, xhi, n, lo, hi);
+    SafeRange(ft, dt, ylo, yhi, n, lo, hi);
+    uint32_t* row = target.Row(y) + x0;
+    const uint8_t* mask = target.MaskRow(y) + x0;
+    if (hi <= lo) {
+      clamped(row, mask, n, fs, ft, ds, dt, setup);
+      continue;
+    }
+    if (lo > 0) clamped(row, mask, lo, fs, ft, ds, dt, setup);
+    fast(row + lo, mask + lo, hi - lo, fs + ds * lo, ft + dt * lo, ds, dt, setup);
+    if (hi < n) clamped(row + hi, mask + hi, n - hi, fs + ds * hi, ft + dt * hi, ds, dt, setup);
+  }
+}
+
+void WriteMask(Framebuffer& target, const RasterQuad& quad, uint8_t alphaCutoff, const IntRect& clipIn) {
+  IntRect clip = IntRect::Intersect(clipIn, target.Bounds());
+  if (clip.Empty() || quad.texture == nullptr || !SourceValid(quad)) return;
+  QuadWalk walk;
+  if (!walk.Setup(quad.toTarget, quad.source.width, quad.source.height, clip)) return;
+  const RasterTexture& tex = *quad.texture;
+  const int xlo = quad.source.x, xhi = quad.source.XMax() - 1;
+  const int ylo = quad.source.y, yhi = quad.source.YMax() - 1;
+  for (int y = walk.y0; y < walk.y1; ++y) {
+    int x0, x1;
+    double s, t;
+    if (!walk.Row(y, clip, x0, x1, s, t)) continue;
+    int32_t fs = ToFixed(s + quad.source.x), ft = ToFixed(t + quad.source.y);
+    const int32_t ds = ToFixed(walk.ia), dt = ToFixed(walk.ib);
+    uint8_t* mask = target.MaskRow(y);
+    for (int x = x0; x < x1; ++x, fs += ds, ft += dt) {
+      int tx = ClampInt(fs >> 16, xlo, xhi), ty = ClampInt(ft >> 16, ylo, yhi);
+      if ((tex.texels[static_cast<size_t>(ty) * tex.width + tx] >> 24) > alphaCutoff) mask[x] = 1;
+    }
+  }
+}
+
+}  // namespace Raster
+
+namespace {
+
+// Pixel bounds a quad can touch (conservative), for skipping bands.
+IntRect QuadBounds(const Matrix3x2& m, double w, double h) {
+  Vector2 corners[4] = {m.MultiplyPoint({0, 0}), m.MultiplyPoint({static_cast<float>(w), 0}),
+                        m.MultiplyPoint({0, static_cast<float>(h)}),
+                        m.MultiplyPoint({static_cast<float>(w), static_cast<float>(h)})};
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (const Vector2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+  auto clampI = [](float v) { return static_cast<int>(std::max(-1e8f, std::min(1e8f, v))); };
+  int ix0 = clampI(std::floor(x0)) - 1, iy0 = clampI(std::floor(y0)) - 1;
+  int ix1 = clampI(std::ceil(x1)) + 1, iy1 = clampI(std::ceil(y1)) + 1;
+  return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+}  // namespace
+
+void RenderQueue::Clear(uint32_t color, const IntRect& clip) {
+  Command c{Kind::Clear};
+  c.color = color;
+  c.clip = clip;
+  commands_.push_back(c);
+}
+
+void RenderQueue::Draw(const RasterQuad& quad, const IntRect& clip) {
+  double w = quad.texture ? quad.source.width : 1.0, h = quad.texture ? quad.source.height : 1.0;
+  IntRect bounds = IntRect::Intersect(QuadBounds(quad.toTarget, w, h), clip);
+  if (bounds.Empty() || (quad.tint >> 24) == 0) return;
+  Command c{Kind::Draw};
+  c.quad = quad;
+  c.clip = bounds;
+  commands_.push_back(c);
+}
+
+void RenderQueue::WriteMask(const RasterQuad& quad, uint8_t alphaCutoff, const IntRect& clip) {
+  if (quad.texture == nullptr) return;
+  IntRect bounds = IntRect::Intersect(QuadBounds(quad.toTarget, quad.source.width, quad.source.height), clip);
+  if (bounds.Empty()) return;
+  Command c{Kind::WriteMask};
+  c.quad = quad;
+  c.alphaCutoff = alphaCutoff;
+  c.clip = bounds;
+  commands_.push_back(c);
+}
+
+void RenderQueue::ClearMask(const IntRect& clip) {
+  Command c{Kind::ClearMask};
+  c.clip = clip;
+  commands_.push_back(c);
+}
+
+void RenderQueue::PlayBand(Framebuffer& target, const IntRect& band) const {
+  for (const Command& c : commands_) {
+    IntRect clip = IntRect::Intersect(c.clip, band);
+    if (clip.Empty()) continue;
+    switch (c.kind) {
+      case Kind::Clear: Raster::Clear(target, c.color, clip); break;
+      case Kind::Draw: Raster::Draw(target, c.quad, clip); break;
+      case Kind::WriteMask: Raster::WriteMask(target, c.quad, c.alphaCutoff, clip); break;
+      case Kind::ClearMask: Raster::ClearMask(target, clip); break;
+    }
+  }
+}
+
+struct RasterWorkers::Pool {
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  uint64_t generation = 0;
+  int busy = 0;
+  bool quit = false;
+  // The job being played.
+  const RenderQueue* queue = nullptr;
+  Framebuffer* target = nullptr;
+  int bandHeight = 0;
+  int bandCount = 0;
+  std::atomic<int> nextBand{0};
+
+  void RunBands() {
+    for (;;) {
+      int band = nextBand.fetch_add(1, std::memory_order_relaxed);
+      if (band >= bandCount) return;
+      int y = band * bandHeight;
+      IntRect rect{0, y, target->Width(), std::min(bandHeight, target->Height() - y)};
+      queue->PlayBand(*target, rect);
+    }
+  }
+
+  void Worker() {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return quit || generation != seen; });
+        if (quit) return;
+        seen = generation;
+      }
+      RunBands();
+      {
+        std::lock_guard lock(mutex);
+        if (--busy == 0) done.notify_one();
+      }
+    }
+  }
+};
+
+RasterWorkers::RasterWorkers(int threads) : pool_(std::make_unique<Pool>()) {
+  if (threads <= 0) {
+    unsigned hw = std::thread::hardware_concurrency();
+    threads = static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 4u));
+  }
+  for (int i = 1; i < threads; ++i) pool_->threads.emplace_back([p = pool_.get()] { p->Worker(); });
+}
+
+RasterWorkers::~RasterWorkers() {
+  {
+    std::lock_guard lock(pool_->mutex);
+    pool_->quit = true;
+  }
+  pool_->wake.notify_all();
+  for (auto& t : pool_->threads) t.join();
+}
+
+int RasterWorkers::ThreadCount() const { return static_cast<int>(pool_->threads.size()) + 1; }
+
+void RasterWorkers::Play(const RenderQueue& queue, Framebuffer& target) {
+  if (target.Height() <= 0 || target.Width() <= 0) return;
+  Pool& p = *pool_;
+  const int threads = ThreadCount();
+  // More bands than threads evens out scenes whose sprites crowd into one part of the screen.
+  // Bands also keep the touched part of the framebuffer in the cache.
+  int bands = std::max(16, threads * 4);
+  p.queue = &queue;
+  p.target = &target;
+  p.bandHeight = std::max(8, (target.Height() + bands - 1) / bands);
+  p.bandCount = (target.Height() + p.bandHeight - 1) / p.bandHeight;
+  p.nextBand.store(0);
+  if (threads > 1) {
+    std::lock_guard lock(p.mutex);
+    p.busy = threads - 1;
+    ++p.generation;
+  }
+  p.wake.notify_all();
+  p.RunBands();
+  if (threads > 1) {
+    std::unique_lock lock(p.mutex);
+    p.done.wait(lock, [&] { return p.busy == 0; });
+  }
+}
+
+}  // namespace puddle

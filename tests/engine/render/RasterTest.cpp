@@ -1,0 +1,201 @@
+#include "engine/render/Raster.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace puddle {
+namespace {
+
+constexpr uint32_t kRed = PackRgba(255, 0, 0, 255);
+constexpr uint32_t kGreen = PackRgba(0, 255, 0, 255);
+constexpr uint32_t kBlue = PackRgba(0, 0, 255, 255);
+constexpr uint32_t kWhite = PackRgba(255, 255, 255, 255);
+constexpr uint32_t kBlack = PackRgba(0, 0, 0, 255);
+
+RasterTexture TextureOf(int w, int h, std::initializer_list<uint32_t> straight) {
+  Image image(w, h);
+  std::copy(straight.begin(), straight.end(), image.pixels.begin());
+  return RasterTexture::FromStraight(image);
+}
+
+RasterQuad QuadAt(const RasterTexture& tex, float x, float y, Sampling sampling = Sampling::Nearest) {
+  RasterQuad q;
+  q.texture = &tex;
+  q.source = {0, 0, tex.width, tex.height};
+  q.toTarget = Matrix3x2::TRS({x, y}, 0, {1, 1});
+  q.sampling = sampling;
+  return q;
+}
+
+int CountNot(const Framebuffer& fb, uint32_t colour) {
+  int n = 0;
+  for (uint32_t p : fb.Pixels()) n += p != colour;
+  return n;
+}
+
+void ExpectNear(uint32_t actual, uint32_t expected, int tolerance = 1) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = (actual >> shift) & 0xff, e = (expected >> shift) & 0xff;
+    EXPECT_LE(std::abs(a - e), tolerance) << std::hex << "actual " << actual << " expected " << expected;
+  }
+}
+
+TEST(Raster, PixelAlignedQuadCopiesTexelsExactlyAndTouchesNothingElse) {
+  RasterTexture tex = TextureOf(2, 2, {kRed, kGreen, kBlue, kWhite});
+  Framebuffer fb(6, 5);
+  Raster::Clear(fb, kBlack, fb.Bounds());
+  Raster::Draw(fb, QuadAt(tex, 3, 1, Sampling::Bilinear), fb.Bounds());
+  EXPECT_EQ(fb.At(3, 1), kRed);
+  EXPECT_EQ(fb.At(4, 1), kGreen);
+  EXPECT_EQ(fb.At(3, 2), kBlue);
+  EXPECT_EQ(fb.At(4, 2), kWhite);
+  EXPECT_EQ(CountNot(fb, kBlack), 4);
+}
+
+struct BlendCase {
+  const char* name;
+  uint32_t straightSrc;
+  Color tint;
+  uint32_t dst;
+  uint32_t expected;
+};
+
+TEST(Raster, BlendsOverTheDestinationWithTint) {
+  const BlendCase cases[] = {
+      {"opaque replaces", kRed, Color::White(), kBlue, kRed},
+      {"transparent keeps", PackRgba(255, 0, 0, 0), Color::White(), kBlue, kBlue},
+      {"half red over blue", PackRgba(255, 0, 0, 128), Color::White(), kBlue, PackRgba(128, 0, 127, 255)},
+      {"tint multiplies", kWhite, Color(1, 0.5f, 0, 1), kBlack, PackRgba(255, 128, 0, 255)},
+      {"tint alpha fades", kRed, Color(1, 1, 1, 0.5f), kBlack, PackRgba(128, 0, 0, 255)},
+      {"tint alpha zero draws nothing", kRed, Color(1, 1, 1, 0), kGreen, kGreen},
+  };
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterTexture tex = TextureOf(1, 1, {c.straightSrc});
+    Framebuffer fb(1, 1);
+    Raster::Clear(fb, c.dst, fb.Bounds());
+    RasterQuad q = QuadAt(tex, 0, 0);
+    q.tint = PremultipliedRgba(c.tint);
+    Raster::Draw(fb, q, fb.Bounds());
+    ExpectNear(fb.At(0, 0), c.expected);
+  }
+}
+
+TEST(Raster, DrawStaysInsideTheClipRectangle) {
+  RasterTexture tex = TextureOf(1, 1, {kRed});
+  Framebuffer fb(10, 10);
+  Raster::Clear(fb, kBlack, fb.Bounds());
+  RasterQuad q = QuadAt(tex, -5, -5);
+  q.toTarget = Matrix3x2::TRS({-5, -5}, 0, {20, 20});
+  Raster::Draw(fb, q, IntRect{2, 3, 4, 5});
+  EXPECT_EQ(CountNot(fb, kBlack), 20);
+  EXPECT_EQ(fb.At(2, 3), kRed);
+  EXPECT_EQ(fb.At(5, 7), kRed);
+  EXPECT_EQ(fb.At(6, 7), kBlack);
+  EXPECT_EQ(fb.At(1, 3), kBlack);
+}
+
+TEST(Raster, RotationAndFlipMapTexelsToTheRightPixels) {
+  // Two texels, red then green, left to right.
+  RasterTexture tex = TextureOf(2, 1, {kRed, kGreen});
+  struct Case {
+    const char* name;
+    Matrix3x2 m;
+    std::pair<int, int> red, green;
+  };
+  const Case cases[] = {
+      // 90° turns x into y (framebuffer y grows downwards).
+      {"rotated 90", Matrix3x2::TRS({3, 0}, 90, {1, 1}), {2, 0}, {2, 1}},
+      {"flipped x", Matrix3x2::TRS({2, 0}, 0, {-1, 1}), {1, 0}, {0, 0}},
+      {"scaled 2", Matrix3x2::TRS({0, 0}, 0, {2, 2}), {1, 1}, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Framebuffer fb(4, 4);
+    Raster::Clear(fb, kBlack, fb.Bounds());
+    RasterQuad q = QuadAt(tex, 0, 0);
+    q.toTarget = c.m;
+    Raster::Draw(fb, q, fb.Bounds());
+    EXPECT_EQ(fb.At(c.red.first, c.red.second), kRed);
+    EXPECT_EQ(fb.At(c.green.first, c.green.second), kGreen);
+  }
+}
+
+TEST(Raster, BilinearMagnificationBlendsNeighbours) {
+  RasterTexture tex = TextureOf(2, 1, {kBlack, kWhite});
+  Framebuffer fb(8, 4);
+  Raster::Clear(fb, kBlue, fb.Bounds());
+  RasterQuad q = QuadAt(tex, 0, 0, Sampling::Bilinear);
+  q.toTarget = Matrix3x2::TRS({0, 0}, 0, {4, 4});
+  Raster::Draw(fb, q, fb.Bounds());
+  // Edges clamp to the end texels, the middle rises steadily.
+  EXPECT_EQ(fb.At(0, 1), kBlack);
+  EXPECT_EQ(fb.At(7, 1), kWhite);
+  int previous = -1;
+  for (int x = 0; x < 8; ++x) {
+    int r = PixelR(fb.At(x, 2));
+    EXPECT_GE(r, previous);
+    previous = r;
+  }
+  EXPECT_GT(PixelR(fb.At(4, 1)), 60);
+  EXPECT_LT(PixelR(fb.At(3, 1)), 195);
+}
+
+TEST(Raster, MaskLimitsDrawsInsideOrOutside) {
+  RasterTexture maskShape = TextureOf(2, 1, {kWhite, PackRgba(0, 0, 0, 0)});
+  RasterTexture paint = TextureOf(1, 1, {kRed});
+  for (MaskTest test : {MaskTest::VisibleInside, MaskTest::VisibleOutside}) {
+    Framebuffer fb(2, 1);
+    Raster::Clear(fb, kBlack, fb.Bounds());
+    Raster::WriteMask(fb, QuadAt(maskShape, 0, 0), 0, fb.Bounds());
+    RasterQuad q = QuadAt(paint, 0, 0);
+    q.toTarget = Matrix3x2::TRS({0, 0}, 0, {2, 1});
+    q.mask = test;
+    Raster::Draw(fb, q, fb.Bounds());
+    bool inside = test == MaskTest::VisibleInside;
+    EXPECT_EQ(fb.At(0, 0), inside ? kRed : kBlack);
+    EXPECT_EQ(fb.At(1, 0), inside ? kBlack : kRed);
+  }
+}
+
+TEST(Raster, DegenerateOrInvalidQuadsDrawNothing) {
+  RasterTexture tex = TextureOf(1, 1, {kRed});
+  Framebuffer fb(4, 4);
+  Raster::Clear(fb, kBlack, fb.Bounds());
+  RasterQuad zero = QuadAt(tex, 1, 1);
+  zero.toTarget = Matrix3x2::TRS({1, 1}, 0, {0, 3});
+  RasterQuad nan = QuadAt(tex, 1, 1);
+  nan.toTarget.tx = std::nanf("");
+  RasterQuad outside = QuadAt(tex, 1, 1);
+  outside.source = {0, 0, 2, 2};  // larger than the texture
+  for (const RasterQuad& q : {zero, nan, outside}) Raster::Draw(fb, q, fb.Bounds());
+  EXPECT_EQ(CountNot(fb, kBlack), 0);
+}
+
+TEST(Raster, BandedPlaybackOnThreadsMatchesOneBand) {
+  Image picture(16, 12);
+  std::mt19937 rng(3);
+  for (uint32_t& p : picture.pixels) p = rng() | (rng() % 3 == 0 ? 0u : 0xff000000u);
+  RasterTexture tex = RasterTexture::FromStraight(picture);
+  RenderQueue queue;
+  Framebuffer reference(97, 131), threaded(97, 131);
+  queue.Clear(kBlack, reference.Bounds());
+  std::uniform_real_distribution<float> pos(-20, 130), angle(-180, 180), scale(0.3f, 4.0f);
+  for (int i = 0; i < 60; ++i) {
+    RasterQuad q = QuadAt(tex, 0, 0, i % 2 ? Sampling::Bilinear : Sampling::Nearest);
+    q.toTarget = Matrix3x2::TRS({pos(rng), pos(rng)}, angle(rng), {scale(rng), scale(rng)});
+    q.tint = i % 3 ? 0xffffffffu : PremultipliedRgba(Color(0.5f, 1, 0.2f, 0.7f));
+    if (i == 30) queue.WriteMask(q, 10, reference.Bounds());
+    if (i > 30) q.mask = MaskTest::VisibleInside;
+    queue.Draw(q, reference.Bounds());
+  }
+  queue.PlayBand(reference, reference.Bounds());
+  RasterWorkers workers(3);
+  workers.Play(queue, threaded);
+  EXPECT_EQ(reference.Pixels(), threaded.Pixels());
+  EXPECT_GT(CountNot(reference, kBlack), 1000);
+}
+
+}  // namespace
+}  // namespace puddle
