@@ -11,8 +11,8 @@ namespace {
 using namespace puddle;
 
 // A slime-sized picture: a soft-edged blob with transparent surroundings, like the baked atlases.
-Image BlobImage(int w, int h, uint32_t rgb) {
-  Image image(w, h);
+Bitmap BlobBitmap(int w, int h, uint32_t rgb) {
+  Bitmap image(w, h);
   const float cx = w * 0.5f, cy = h * 0.55f, rx = w * 0.45f, ry = h * 0.42f;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -35,10 +35,10 @@ struct SpriteScene {
 // a slime drawing (face parts, cheeks, bodies), from an eighth of a body to a whole one.
 SpriteScene MakeScene(int width, int height, bool sizeSpread) {
   SpriteScene scene;
-  Image atlas(512, 480);
+  Bitmap atlas(512, 480);
   const uint32_t colours[4] = {0x00f0c040u, 0x0040a0f0u, 0x0060e060u, 0x00ffffffu};
   for (int i = 0; i < 4; ++i) {
-    Image blob = BlobImage(256, 240, colours[i]);
+    Bitmap blob = BlobBitmap(256, 240, colours[i]);
     int ox = (i % 2) * 256, oy = (i / 2) * 240;
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 256; ++x) atlas.At(ox + x, oy + y) = blob.At(x, y);

@@ -74,7 +74,7 @@ const Font::Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (rgba != nullptr) {
-      Image image(rgba->w, rgba->h);
+      Bitmap image(rgba->w, rgba->h);
       for (int y = 0; y < rgba->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
         for (int x = 0; x < rgba->w; ++x) image.At(x, y) = row[x];
@@ -85,6 +85,34 @@ const Font::Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
   }
   return glyphs_.emplace(key, std::move(glyph)).first->second;
 }
+
+namespace {
+struct FontLibraryState {
+  std::map<std::string, std::string> names{{"NotoSansCJK", kDefaultFontPath}};
+  std::map<std::string, std::shared_ptr<Font>> open;
+};
+FontLibraryState& Library() {
+  static FontLibraryState state;
+  return state;
+}
+}  // namespace
+
+void FontLibrary::Register(const std::string& name, const std::string& path) { Library().names[name] = path; }
+
+std::shared_ptr<Font> FontLibrary::Get(const std::string& address) {
+  FontLibraryState& lib = Library();
+  std::string key = address.empty() ? "NotoSansCJK" : address;
+  if (auto it = lib.open.find(key); it != lib.open.end()) return it->second;
+  std::string path = key;
+  if (auto it = lib.names.find(key); it != lib.names.end()) path = it->second;
+  else if (!std::filesystem::is_regular_file(path))
+    throw FontException("Font '" + key + "' is neither a known font name nor a font file.");
+  std::shared_ptr<Font> font = Font::Open(path);
+  lib.open[key] = font;
+  return font;
+}
+
+void FontLibrary::Clear() { Library().open.clear(); }
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;

@@ -53,6 +53,15 @@ class Font {
   std::unordered_map<int, std::pair<int, int>> metrics_;  // size -> (ascent, line height)
 };
 
+// Fonts by address: a registered name, or a font file's path. The empty address is the CJK font.
+class FontLibrary {
+ public:
+  static void Register(const std::string& name, const std::string& path);
+  // Opens once and keeps the font; throws FontException naming the address when it is unknown.
+  static std::shared_ptr<Font> Get(const std::string& address);
+  static void Clear();
+};
+
 // UTF-8 to code points; malformed bytes become U+FFFD instead of failing.
 std::u32string DecodeUtf8(std::string_view text);
 

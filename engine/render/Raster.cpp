@@ -128,13 +128,16 @@ SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, MaskTest mask) {
 // mapped by `toTarget`, with the inverse mapping for the texture walk.
 struct QuadWalk {
   double ia, ib, ic, id, itx, ity;
-  double w, h;
+  double rx, ry, w, h;  // the local region walked
   int y0, y1;  // rows, clipped
 
   // False when the quad is degenerate or entirely outside the clip.
-  bool Setup(const Matrix3x2& m, double width, double height, const IntRect& clip) {
-    w = width;
-    h = height;
+  bool Setup(const Matrix3x2& m, const Rect& region, const IntRect& clip) {
+    rx = region.x;
+    ry = region.y;
+    w = region.width;
+    h = region.height;
+    if (!(w > 0) || !(h > 0)) return false;
     for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
       if (!std::isfinite(v) || std::fabs(v) > 1e7f) return false;
     double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
@@ -146,7 +149,11 @@ struct QuadWalk {
     id = m.a * inv;
     itx = (static_cast<double>(m.c) * m.ty - static_cast<double>(m.d) * m.tx) * inv;
     ity = (static_cast<double>(m.b) * m.tx - static_cast<double>(m.a) * m.ty) * inv;
-    double ys[4] = {m.ty, m.b * width + m.ty, m.d * height + m.ty, m.b * width + m.d * height + m.ty};
+    double ys[4];
+    for (int i = 0; i < 4; ++i) {
+      double lx = rx + ((i & 1) ? w : 0.0), ly = ry + ((i & 2) ? h : 0.0);
+      ys[i] = m.b * lx + m.d * ly + m.ty;
+    }
     double lo = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
     double hi = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
     if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
@@ -161,18 +168,18 @@ struct QuadWalk {
     double bs = ia * 0.5 + ic * yc + itx;  // s at column 0
     double bt = ib * 0.5 + id * yc + ity;
     double lo = clip.x, hi = clip.XMax();
-    auto limit = [&](double base, double step, double size) {
+    auto limit = [&](double base, double step, double from, double size) {
       if (std::fabs(step) < 1e-12) {
-        if (base < 0 || base >= size) hi = lo - 1;
+        if (base < from || base >= from + size) hi = lo - 1;
         return;
       }
-      double a = (0 - base) / step, b = (size - base) / step;
+      double a = (from - base) / step, b = (from + size - base) / step;
       if (a > b) std::swap(a, b);
       lo = std::max(lo, std::ceil(a));
       hi = std::min(hi, std::ceil(b));
     };
-    limit(bs, ia, w);
-    limit(bt, ib, h);
+    limit(bs, ia, rx, w);
+    limit(bt, ib, ry, h);
     if (hi <= lo) return false;
     x0 = static_cast<int>(lo);
     x1 = static_cast<int>(hi);
@@ -211,6 +218,17 @@ void SafeRange(int32_t v, int32_t dv, int first, int last, int n, int& lo, int& 
 
 inline int32_t ToFixed(double v) { return static_cast<int32_t>(std::llround(v * 65536.0)); }
 
+}  // namespace
+
+// The local region a quad covers: its own region, or the whole source (a unit square when solid).
+Rect QuadRegion(const RasterQuad& quad) {
+  if (quad.region.width > 0 && quad.region.height > 0) return quad.region;
+  if (quad.texture == nullptr) return {0, 0, 1, 1};
+  return {0, 0, static_cast<float>(quad.source.width), static_cast<float>(quad.source.height)};
+}
+
+namespace {
+
 bool IsPixelAligned(const Matrix3x2& m) {
   return m.a == 1.0f && m.d == 1.0f && m.b == 0.0f && m.c == 0.0f && m.tx == std::floor(m.tx) &&
          m.ty == std::floor(m.ty);
@@ -224,7 +242,7 @@ uint32_t PremultipliedRgba(const Color& color) {
   return Mul255(byte(color.r), a) | (Mul255(byte(color.g), a) << 8) | (Mul255(byte(color.b), a) << 16) | (a << 24);
 }
 
-RasterTexture RasterTexture::FromStraight(const Image& image) {
+RasterTexture RasterTexture::FromStraight(const Bitmap& image) {
   RasterTexture tex;
   tex.width = image.width;
   tex.height = image.height;
@@ -245,7 +263,7 @@ RasterTexture RasterTexture::FromStraight(const Image& image) {
 }
 
 RasterTexture RasterTexture::Solid(int width, int height, uint32_t straightRgba) {
-  return FromStraight(Image(width, height, straightRgba));
+  return FromStraight(Bitmap(width, height, straightRgba));
 }
 
 Framebuffer::Framebuffer(int width, int height) { Resize(width, height); }
@@ -258,8 +276,8 @@ void Framebuffer::Resize(int width, int height) {
   mask_.assign(static_cast<size_t>(width) * height, 0);
 }
 
-Image Framebuffer::ToImage() const {
-  Image image(width_, height_);
+Bitmap Framebuffer::ToBitmap() const {
+  Bitmap image(width_, height_);
   for (size_t i = 0; i < pixels_.size(); ++i) {
     uint32_t p = pixels_[i];
     uint32_t a = p >> 24;
@@ -290,7 +308,7 @@ namespace {
 void DrawSolid(Framebuffer& target, const RasterQuad& quad, const IntRect& clip) {
   QuadWalk walk;
   // A solid quad's local space is the unit square scaled by the transform.
-  if (!walk.Setup(quad.toTarget, 1.0, 1.0, clip)) return;
+  if (!walk.Setup(quad.toTarget, QuadRegion(quad), clip)) return;
   const uint32_t color = quad.tint;
   if ((color >> 24) == 0) return;
   for (int y = walk.y0; y < walk.y1; ++y) {
@@ -325,7 +343,7 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
   }
   if (!SourceValid(quad)) return;
   QuadWalk walk;
-  if (!walk.Setup(quad.toTarget, quad.source.width, quad.source.height, clip)) return;
+  if (!walk.Setup(quad.toTarget, QuadRegion(quad), clip)) return;
   const bool bilinear = quad.sampling == Sampling::Bilinear && !IsPixelAligned(quad.toTarget);
   const bool tinted = quad.tint != 0xffffffffu;
   const SpanSetup setup{quad.texture, quad.source, quad.tint};
@@ -362,7 +380,7 @@ void WriteMask(Framebuffer& target, const RasterQuad& quad, uint8_t alphaCutoff,
   IntRect clip = IntRect::Intersect(clipIn, target.Bounds());
   if (clip.Empty() || quad.texture == nullptr || !SourceValid(quad)) return;
   QuadWalk walk;
-  if (!walk.Setup(quad.toTarget, quad.source.width, quad.source.height, clip)) return;
+  if (!walk.Setup(quad.toTarget, QuadRegion(quad), clip)) return;
   const RasterTexture& tex = *quad.texture;
   const int xlo = quad.source.x, xhi = quad.source.XMax() - 1;
   const int ylo = quad.source.y, yhi = quad.source.YMax() - 1;
@@ -385,10 +403,9 @@ void WriteMask(Framebuffer& target, const RasterQuad& quad, uint8_t alphaCutoff,
 namespace {
 
 // Pixel bounds a quad can touch (conservative), for skipping bands.
-IntRect QuadBounds(const Matrix3x2& m, double w, double h) {
-  Vector2 corners[4] = {m.MultiplyPoint({0, 0}), m.MultiplyPoint({static_cast<float>(w), 0}),
-                        m.MultiplyPoint({0, static_cast<float>(h)}),
-                        m.MultiplyPoint({static_cast<float>(w), static_cast<float>(h)})};
+IntRect QuadBounds(const Matrix3x2& m, const Rect& r) {
+  Vector2 corners[4] = {m.MultiplyPoint({r.XMin(), r.YMin()}), m.MultiplyPoint({r.XMax(), r.YMin()}),
+                        m.MultiplyPoint({r.XMin(), r.YMax()}), m.MultiplyPoint({r.XMax(), r.YMax()})};
   float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
   for (const Vector2& c : corners) {
     x0 = std::min(x0, c.x);
@@ -413,8 +430,7 @@ void RenderQueue::Clear(uint32_t color, const IntRect& clip) {
 }
 
 void RenderQueue::Draw(const RasterQuad& quad, const IntRect& clip) {
-  double w = quad.texture ? quad.source.width : 1.0, h = quad.texture ? quad.source.height : 1.0;
-  IntRect bounds = IntRect::Intersect(QuadBounds(quad.toTarget, w, h), clip);
+  IntRect bounds = IntRect::Intersect(QuadBounds(quad.toTarget, QuadRegion(quad)), clip);
   if (bounds.Empty() || (quad.tint >> 24) == 0) return;
   Command c{Kind::Draw};
   c.quad = quad;
@@ -424,7 +440,7 @@ void RenderQueue::Draw(const RasterQuad& quad, const IntRect& clip) {
 
 void RenderQueue::WriteMask(const RasterQuad& quad, uint8_t alphaCutoff, const IntRect& clip) {
   if (quad.texture == nullptr) return;
-  IntRect bounds = IntRect::Intersect(QuadBounds(quad.toTarget, quad.source.width, quad.source.height), clip);
+  IntRect bounds = IntRect::Intersect(QuadBounds(quad.toTarget, QuadRegion(quad)), clip);
   if (bounds.Empty()) return;
   Command c{Kind::WriteMask};
   c.quad = quad;

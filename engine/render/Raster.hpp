@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
-#include "engine/render/Image.hpp"
+#include "engine/render/Bitmap.hpp"
 
 namespace puddle {
 
@@ -26,7 +26,7 @@ struct RasterTexture {
   int height = 0;
   std::vector<uint32_t> texels;
 
-  static RasterTexture FromStraight(const Image& image);
+  static RasterTexture FromStraight(const Bitmap& image);
   // A texture that is one colour everywhere (straight RGBA8).
   static RasterTexture Solid(int width, int height, uint32_t straightRgba);
 };
@@ -40,11 +40,17 @@ enum class MaskTest : uint8_t { None, VisibleInside, VisibleOutside };
 struct RasterQuad {
   const RasterTexture* texture = nullptr;  // null: a solid quad in the tint colour
   IntRect source;                          // texel rectangle inside the texture (ignored when solid)
+  // The part of the local space drawn (texels, from the source's top-left); empty: all of it.
+  // Fill effects draw a fraction of a sprite this way.
+  Rect region;
   Matrix3x2 toTarget;
   uint32_t tint = 0xffffffffu;             // premultiplied RGBA8; white leaves texels unchanged
   Sampling sampling = Sampling::Bilinear;
   MaskTest mask = MaskTest::None;
 };
+
+// The local region a quad covers: its region, or the whole source (a unit square when solid).
+Rect QuadRegion(const RasterQuad& quad);
 
 // Straight colour (0..1 floats) to a premultiplied RGBA8 word.
 uint32_t PremultipliedRgba(const Color& color);
@@ -65,7 +71,7 @@ class Framebuffer {
   uint32_t At(int x, int y) const { return Row(y)[x]; }
 
   // The frame as a straight-alpha picture (for PNG files).
-  Image ToImage() const;
+  Bitmap ToBitmap() const;
 
  private:
   int width_ = 0;

@@ -14,7 +14,7 @@ constexpr uint32_t kWhite = PackRgba(255, 255, 255, 255);
 constexpr uint32_t kBlack = PackRgba(0, 0, 0, 255);
 
 RasterTexture TextureOf(int w, int h, std::initializer_list<uint32_t> straight) {
-  Image image(w, h);
+  Bitmap image(w, h);
   std::copy(straight.begin(), straight.end(), image.pixels.begin());
   return RasterTexture::FromStraight(image);
 }
@@ -174,7 +174,7 @@ TEST(Raster, DegenerateOrInvalidQuadsDrawNothing) {
 }
 
 TEST(Raster, BandedPlaybackOnThreadsMatchesOneBand) {
-  Image picture(16, 12);
+  Bitmap picture(16, 12);
   std::mt19937 rng(3);
   for (uint32_t& p : picture.pixels) p = rng() | (rng() % 3 == 0 ? 0u : 0xff000000u);
   RasterTexture tex = RasterTexture::FromStraight(picture);

@@ -1,4 +1,4 @@
-#include "engine/render/Image.hpp"
+#include "engine/render/Bitmap.hpp"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -12,39 +12,39 @@
 
 namespace puddle {
 
-Image::Image(int w, int h, uint32_t fill) : width(w), height(h) {
+Bitmap::Bitmap(int w, int h, uint32_t fill) : width(w), height(h) {
   if (w < 0 || h < 0) throw ArgumentOutOfRangeException("size", "An image cannot have a negative size.");
   pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
 }
 
-Image DecodeImage(std::span<const uint8_t> bytes, const std::string& name) {
-  if (bytes.empty()) throw ImageException("Image '" + name + "' is empty.");
+Bitmap DecodeBitmap(std::span<const uint8_t> bytes, const std::string& name) {
+  if (bytes.empty()) throw ImageException("Bitmap '" + name + "' is empty.");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-    throw ImageException("Image '" + name + "' is too large.");
+    throw ImageException("Bitmap '" + name + "' is too large.");
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
   // Check the header first: a picture of absurd size would otherwise allocate gigabytes.
   if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
-    throw ImageException("Image '" + name + "' does not decode: " + stbi_failure_reason() + ".");
+    throw ImageException("Bitmap '" + name + "' does not decode: " + stbi_failure_reason() + ".");
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || static_cast<int64_t>(w) * h > 64 * 1024 * 1024)
-    throw ImageException("Image '" + name + "' has an unsupported size " + std::to_string(w) + "x" +
+    throw ImageException("Bitmap '" + name + "' has an unsupported size " + std::to_string(w) + "x" +
                          std::to_string(h) + ".");
   unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
-  if (data == nullptr) throw ImageException("Image '" + name + "' does not decode: " + stbi_failure_reason() + ".");
-  Image image(w, h);
+  if (data == nullptr) throw ImageException("Bitmap '" + name + "' does not decode: " + stbi_failure_reason() + ".");
+  Bitmap image(w, h);
   std::memcpy(image.pixels.data(), data, image.pixels.size() * 4);
   stbi_image_free(data);
   return image;
 }
 
-Image LoadImageFile(const std::string& path) {
+Bitmap LoadBitmapFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ImageException("Image file '" + path + "' cannot be opened.");
+  if (!in) throw ImageException("Bitmap file '" + path + "' cannot be opened.");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return DecodeImage(bytes, path);
+  return DecodeBitmap(bytes, path);
 }
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Bitmap& image) {
   if (image.Empty()) throw ArgumentException("Cannot encode an empty image as PNG.");
   std::vector<uint8_t> out;
   auto sink = [](void* context, void* data, int size) {
@@ -57,7 +57,7 @@ std::vector<uint8_t> EncodePng(const Image& image) {
   return out;
 }
 
-void WritePngFile(const std::string& path, const Image& image) {
+void WritePngFile(const std::string& path, const Bitmap& image) {
   std::vector<uint8_t> bytes = EncodePng(image);
   const std::string temp = path + ".tmp";
   {

@@ -16,14 +16,14 @@ class ImageException : public ContentException {
   using ContentException::ContentException;
 };
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   // width * height pixels, bytes R, G, B, A in memory (0xAABBGGRR read as a little-endian word).
   std::vector<uint32_t> pixels;
 
-  Image() = default;
-  Image(int w, int h, uint32_t fill = 0);
+  Bitmap() = default;
+  Bitmap(int w, int h, uint32_t fill = 0);
 
   bool Empty() const { return width <= 0 || height <= 0; }
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
@@ -40,11 +40,11 @@ constexpr uint8_t PixelB(uint32_t p) { return (p >> 16) & 0xff; }
 constexpr uint8_t PixelA(uint32_t p) { return p >> 24; }
 
 // Decodes PNG (or any format the decoder knows) from memory. `name` only goes into error messages.
-Image DecodeImage(std::span<const uint8_t> bytes, const std::string& name);
-Image LoadImageFile(const std::string& path);
+Bitmap DecodeBitmap(std::span<const uint8_t> bytes, const std::string& name);
+Bitmap LoadBitmapFile(const std::string& path);
 
-std::vector<uint8_t> EncodePng(const Image& image);
+std::vector<uint8_t> EncodePng(const Bitmap& image);
 // Writes through a temporary file and a rename, so a failed write never leaves half a PNG behind.
-void WritePngFile(const std::string& path, const Image& image);
+void WritePngFile(const std::string& path, const Bitmap& image);
 
 }  // namespace puddle

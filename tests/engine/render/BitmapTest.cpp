@@ -1,4 +1,4 @@
-#include "engine/render/Image.hpp"
+#include "engine/render/Bitmap.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,38 +12,38 @@ std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("puddle_image_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 
-TEST(Image, PngRoundTripKeepsEveryPixel) {
-  Image image(3, 2);
+TEST(Bitmap, PngRoundTripKeepsEveryPixel) {
+  Bitmap image(3, 2);
   for (size_t i = 0; i < image.pixels.size(); ++i)
     image.pixels[i] = PackRgba(uint8_t(i * 40), uint8_t(255 - i * 30), 7, uint8_t(i * 50));
   std::string path = TempPath("roundtrip.png");
   WritePngFile(path, image);
-  Image back = LoadImageFile(path);
+  Bitmap back = LoadBitmapFile(path);
   std::filesystem::remove(path);
   EXPECT_EQ(back.width, 3);
   EXPECT_EQ(back.height, 2);
   EXPECT_EQ(back.pixels, image.pixels);
 }
 
-TEST(Image, BadFilesAreClearErrorsNamingTheFile) {
-  Image image(4, 4, PackRgba(1, 2, 3, 255));
+TEST(Bitmap, BadFilesAreClearErrorsNamingTheFile) {
+  Bitmap image(4, 4, PackRgba(1, 2, 3, 255));
   std::vector<uint8_t> png = EncodePng(image);
   std::vector<uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
   std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
   for (const auto& bytes : {truncated, garbage, std::vector<uint8_t>{}}) {
     try {
-      DecodeImage(bytes, "Slime/Body.png");
+      DecodeBitmap(bytes, "Slime/Body.png");
       ADD_FAILURE() << "decoded bad bytes";
     } catch (const ImageException& e) {
       EXPECT_NE(std::string(e.what()).find("Slime/Body.png"), std::string::npos) << e.what();
     }
   }
-  EXPECT_THROW(LoadImageFile(TempPath("missing.png")), ImageException);
+  EXPECT_THROW(LoadBitmapFile(TempPath("missing.png")), ImageException);
 }
 
-TEST(Image, FailedWriteLeavesNoFileBehind) {
+TEST(Bitmap, FailedWriteLeavesNoFileBehind) {
   std::string dir = TempPath("no_such_dir");
-  EXPECT_THROW(WritePngFile(dir + "/shot.png", Image(2, 2)), ImageException);
+  EXPECT_THROW(WritePngFile(dir + "/shot.png", Bitmap(2, 2)), ImageException);
   EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png"));
   EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png.tmp"));
 }

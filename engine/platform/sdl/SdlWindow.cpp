@@ -1,0 +1,135 @@
+#include "engine/platform/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.hpp"
+
+namespace puddle {
+
+namespace {
+
+// The largest window of the given aspect that fits the display's usable area (90 % of its height).
+void FitToDisplay(const WindowOptions& o, int& w, int& h) {
+  SDL_Rect usable{0, 0, 720, 1152};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  double aspect = static_cast<double>(o.aspectWidth) / o.aspectHeight;
+  h = static_cast<int>(usable.h * 0.9);
+  w = static_cast<int>(h * aspect);
+  if (w > usable.w * 0.95) {
+    w = static_cast<int>(usable.w * 0.95);
+    h = static_cast<int>(w / aspect);
+  }
+  w = std::max(w, 160);
+  h = std::max(h, 256);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(256, options.maxRenderHeight)) {
+  // Touch screens must not also move the mouse, and the mouse must not pose as a finger: the
+  // translator turns each into exactly one touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw WindowException(std::string("The video system cannot start: ") + SDL_GetError());
+  int w = options.width, h = options.height;
+  if (w <= 0 || h <= 0) FitToDisplay(options, w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (window_ == nullptr) {
+    std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowException("The window cannot be created: " + error);
+  }
+  Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+  if (renderer_ == nullptr) {
+    std::string error = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowException("The window's renderer cannot be created: " + error);
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("Window renderer: ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+  }
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;
+  UpdateGeometry();
+}
+
+SdlWindow::~SdlWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::UpdateGeometry() {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
+    pw = ww;
+    ph = wh;
+  }
+  pw = std::max(pw, 1);
+  ph = std::max(ph, 1);
+  // Very tall displays draw at a reduced size that the renderer scales up smoothly.
+  if (ph > maxRenderHeight_) {
+    pw = std::max(1, static_cast<int>(static_cast<int64_t>(pw) * maxRenderHeight_ / ph));
+    ph = maxRenderHeight_;
+  }
+  renderWidth_ = pw;
+  renderHeight_ = ph;
+  translator_.SetGeometry({static_cast<float>(ww), static_cast<float>(wh)},
+                          {static_cast<float>(pw), static_cast<float>(ph)});
+}
+
+bool SdlWindow::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      UpdateGeometry();
+    if (translator_.Handle(e)) closeRequested_ = true;
+  }
+  return !closeRequested_;
+}
+
+void SdlWindow::Present(const Framebuffer& frame) {
+  if (frame.Width() <= 0 || frame.Height() <= 0) return;
+  if (texture_ == nullptr || textureWidth_ != frame.Width() || textureHeight_ != frame.Height()) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    // Bytes R, G, B, A in memory, like the framebuffer.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
+                                 frame.Height());
+    if (texture_ == nullptr) throw WindowException(std::string("The window's picture cannot be created: ") + SDL_GetError());
+    textureWidth_ = frame.Width();
+    textureHeight_ = frame.Height();
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  if (!vsync_) {
+    // Without vsync (software drivers, virtual displays) pace at 60 frames per second.
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t slot = frequency / 60;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0 && now - lastPresent_ < slot) {
+      SDL_Delay(static_cast<Uint32>((slot - (now - lastPresent_)) * 1000 / frequency));
+      now = SDL_GetPerformanceCounter();
+    }
+    lastPresent_ = now;
+  }
+}
+
+}  // namespace puddle

@@ -1,0 +1,72 @@
+#pragma once
+// The desktop window: a portrait, resizable, high-DPI aware SDL window that shows the software
+// framebuffer through a streaming texture, presented with vsync.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Exception.hpp"
+#include "engine/platform/sdl/SdlEventTranslator.hpp"
+#include "engine/render/Raster.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace puddle {
+
+// The window or its renderer cannot be created (no display, no video driver).
+class WindowException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+struct WindowOptions {
+  std::string title = "Slime Parade";
+  bool fullscreen = false;
+  // 0: fit the display, keeping the portrait aspect below.
+  int width = 0;
+  int height = 0;
+  int aspectWidth = 1278;
+  int aspectHeight = 2048;
+  bool vsync = true;
+  // The game draws at most this many pixels high; larger windows scale the picture up.
+  int maxRenderHeight = 2048;
+};
+
+class SdlWindow {
+ public:
+  explicit SdlWindow(const WindowOptions& options);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The size the game draws at (screen pixels); follows window resizes.
+  int RenderWidth() const { return renderWidth_; }
+  int RenderHeight() const { return renderHeight_; }
+  float Dpi() const { return dpi_; }
+
+  // Reads pending events into the engine's input; false once the window was closed.
+  bool PumpEvents();
+  bool CloseRequested() const { return closeRequested_; }
+  // Shows a frame, then waits for the display (or, without vsync, for the 60 Hz slot).
+  void Present(const Framebuffer& frame);
+
+  SdlEventTranslator& Translator() { return translator_; }
+
+ private:
+  void UpdateGeometry();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  int renderWidth_ = 0, renderHeight_ = 0;
+  int maxRenderHeight_ = 2048;
+  float dpi_ = 96;
+  bool vsync_ = false;
+  bool closeRequested_ = false;
+  uint64_t lastPresent_ = 0;
+  SdlEventTranslator translator_;
+};
+
+}  // namespace puddle

@@ -1,0 +1,42 @@
+#include "engine/render/SortingLayers.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Log.hpp"
+
+namespace puddle {
+
+namespace {
+std::vector<std::string>& List() {
+  static std::vector<std::string> names{"Default"};
+  return names;
+}
+std::set<std::string, std::less<>>& Reported() {
+  static std::set<std::string, std::less<>> reported;
+  return reported;
+}
+}  // namespace
+
+void SortingLayers::Define(std::vector<std::string> names) {
+  if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+  List() = std::move(names);
+  Reported().clear();
+}
+
+const std::vector<std::string>& SortingLayers::Names() { return List(); }
+
+bool SortingLayers::Exists(std::string_view name) {
+  return std::find(List().begin(), List().end(), name) != List().end();
+}
+
+int SortingLayers::Rank(std::string_view name) {
+  const auto& names = List();
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it != names.end()) return static_cast<int>(it - names.begin());
+  if (Reported().insert(std::string(name)).second)
+    Log::Warning("Unknown sorting layer '" + std::string(name) + "'; drawing it as 'Default'.");
+  return Rank("Default");
+}
+
+}  // namespace puddle

@@ -1,0 +1,108 @@
+#include "engine/render/Texture.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace puddle {
+
+namespace {
+uint32_t ToRgba32(const Color& c) {
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+  return PackRgba(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+}  // namespace
+
+Texture::Texture(int width, int height) : image_(std::max(width, 0), std::max(height, 0)) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    throw ArgumentOutOfRangeException("size", "A texture must be between 1 and 16384 pixels wide and high.");
+  Apply();
+}
+
+Texture::Texture(Bitmap image) : image_(std::move(image)) {
+  if (image_.Empty()) throw ArgumentException("A texture needs a picture of at least one pixel.");
+  Apply();
+}
+
+Ref<Texture> Texture::Create(int width, int height) { return RuntimeAssets::Add(std::make_unique<Texture>(width, height)); }
+
+void Texture::CheckPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height)
+    throw ArgumentOutOfRangeException("x, y", "Pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                                  ") is outside the " + std::to_string(image_.width) + "x" +
+                                                  std::to_string(image_.height) + " texture.");
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  CheckPixel(x, y);
+  uint32_t p = image_.At(x, y);
+  return {PixelR(p) / 255.0f, PixelG(p) / 255.0f, PixelB(p) / 255.0f, PixelA(p) / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, const Color& color) {
+  CheckPixel(x, y);
+  image_.At(x, y) = ToRgba32(color);
+}
+
+void Texture::SetPixels(std::span<const Color> colors) {
+  if (colors.size() != image_.pixels.size())
+    throw ArgumentException("SetPixels needs " + std::to_string(image_.pixels.size()) + " colours, got " +
+                            std::to_string(colors.size()) + ".");
+  std::transform(colors.begin(), colors.end(), image_.pixels.begin(), ToRgba32);
+}
+
+void Texture::SetPixels32(std::span<const uint32_t> rgba) {
+  if (rgba.size() != image_.pixels.size())
+    throw ArgumentException("SetPixels32 needs " + std::to_string(image_.pixels.size()) + " pixels, got " +
+                            std::to_string(rgba.size()) + ".");
+  std::copy(rgba.begin(), rgba.end(), image_.pixels.begin());
+}
+
+void Texture::Apply() { raster_ = RasterTexture::FromStraight(image_); }
+
+Sprite::Sprite(Ref<Texture> texture, IntRect rect, Vector2 pivot, float pixelsPerUnit)
+    : texture_(texture), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {
+  Texture* t = texture.Get();
+  if (t == nullptr) throw ArgumentNullException("A sprite needs a texture.");
+  if (rect.Empty() || rect.x < 0 || rect.y < 0 || rect.XMax() > t->Width() || rect.YMax() > t->Height())
+    throw ArgumentOutOfRangeException("rect", "Sprite rectangle (" + std::to_string(rect.x) + ", " +
+                                                  std::to_string(rect.y) + ", " + std::to_string(rect.width) + ", " +
+                                                  std::to_string(rect.height) + ") is outside its " +
+                                                  std::to_string(t->Width()) + "x" + std::to_string(t->Height()) +
+                                                  " texture.");
+  if (!(pixelsPerUnit > 0)) throw ArgumentOutOfRangeException("pixelsPerUnit", "Pixels per unit must be positive.");
+}
+
+Ref<Sprite> Sprite::Create(Ref<Texture> texture, IntRect rect, Vector2 pivot, float pixelsPerUnit) {
+  return RuntimeAssets::Add(std::make_unique<Sprite>(texture, rect, pivot, pixelsPerUnit));
+}
+
+Rect Sprite::LocalBounds() const {
+  Vector2 size = Size();
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Matrix3x2 Sprite::TexelToLocal() const {
+  const float k = 1.0f / pixelsPerUnit_;
+  const float w = static_cast<float>(rect_.width), h = static_cast<float>(rect_.height);
+  return {k, 0, 0, -k, -pivot_.x * w * k, (h - pivot_.y * h) * k};
+}
+
+std::vector<std::unique_ptr<Asset>>& RuntimeAssets::Store() {
+  static std::vector<std::unique_ptr<Asset>> store;
+  return store;
+}
+
+void RuntimeAssets::Destroy(ObjectId id) {
+  auto& store = Store();
+  auto it = std::find_if(store.begin(), store.end(), [id](const auto& a) { return a->Id() == id; });
+  if (it == store.end()) return;
+  std::unique_ptr<Asset> doomed = std::move(*it);
+  store.erase(it);
+}
+
+void RuntimeAssets::Clear() {
+  auto doomed = std::move(Store());
+  Store().clear();
+}
+
+}  // namespace puddle
