@@ -1,6 +1,7 @@
 #pragma once
 // The orthographic 2D camera: what part of the world shows where on the screen, cleared with its
 // background colour, drawn in depth order with the other cameras.
+#include "engine/core/Enum.hpp"
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -9,7 +10,7 @@
 
 namespace puddle {
 
-enum class CameraClearFlags { SolidColor, Depth, Nothing };
+PUDDLE_ENUM(CameraClearFlags, SolidColor, Depth, Nothing)
 
 class Camera : public Component {
  public:

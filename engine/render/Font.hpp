@@ -1,6 +1,7 @@
 #pragma once
 // Fonts through SDL_ttf: glyphs are rasterised once per pixel size and kept, and text is laid out
 // into lines (wrapping, alignment) as placed glyphs the rasterizer draws like small sprites.
+#include "engine/core/Enum.hpp"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -65,9 +66,7 @@ class FontLibrary {
 // UTF-8 to code points; malformed bytes become U+FFFD instead of failing.
 std::u32string DecodeUtf8(std::string_view text);
 
-enum class TextAnchor : uint8_t {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
-};
+PUDDLE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight)
 
 struct PlacedGlyph {
   const Font::Glyph* glyph;

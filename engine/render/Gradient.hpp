@@ -1,5 +1,6 @@
 #pragma once
 // A colour gradient: colour keys and alpha keys over 0..1, blended linearly or held ("fixed").
+#include "engine/core/Enum.hpp"
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -14,7 +15,7 @@ struct GradientAlphaKey {
   float alpha = 1;
   float time = 0;
 };
-enum class GradientMode { Blend, Fixed };
+PUDDLE_ENUM(GradientMode, Blend, Fixed)
 
 class Gradient {
  public:

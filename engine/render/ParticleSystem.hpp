@@ -2,6 +2,7 @@
 // Particle effects: bursts and steady emission of sprites that fly, fall with gravity, change
 // colour and size over their life and fade. A system that has stopped and emptied can destroy its
 // object (bursts made from templates clean up after themselves).
+#include "engine/core/Enum.hpp"
 #include <random>
 #include <vector>
 
@@ -26,9 +27,9 @@ struct MinMaxColor {
   MinMaxColor(Color a, Color b) : min(a), max(b) {}
 };
 
-enum class ParticleStopAction { None, Disable, Destroy };
-enum class ParticleSimulationSpace { Local, World };
-enum class ParticleShape { Circle, Cone, Point };
+PUDDLE_ENUM(ParticleStopAction, None, Disable, Destroy)
+PUDDLE_ENUM(ParticleSimulationSpace, Local, World)
+PUDDLE_ENUM(ParticleShape, Circle, Cone, Point)
 
 struct ParticleBurst {
   float time = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a sprite at its object's transform: tinted, optionally flipped, inside or outside the
 // sprite masks.
+#include "engine/core/Enum.hpp"
 #include <string>
 
 #include "engine/core/Component.hpp"
@@ -9,7 +10,7 @@
 
 namespace puddle {
 
-enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+PUDDLE_ENUM(SpriteMaskInteraction, None, VisibleInsideMask, VisibleOutsideMask)
 
 // The sorting fields shared by sprite renderers and particle systems.
 class SortedRenderer : public Component, public Renderable2D {

@@ -2,6 +2,7 @@
 // Textures and sprites. A texture keeps its straight-alpha pixels for code that reads and writes
 // them and a premultiplied copy for drawing, refreshed by Apply(). A sprite is a rectangle of a
 // texture with a pivot, measured in world units through its pixels per unit.
+#include "engine/core/Enum.hpp"
 #include <memory>
 #include <span>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace puddle {
 
-enum class FilterMode { Point, Bilinear };
+PUDDLE_ENUM(FilterMode, Point, Bilinear)
 
 class Texture : public Asset {
  public:

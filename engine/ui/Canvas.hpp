@@ -2,6 +2,7 @@
 // A canvas: the root of a UI tree. It sizes its own rectangle to the screen (screen-space modes)
 // divided by its scale factor, places itself over the screen or in front of its camera, lays its
 // tree out, and draws its graphics in hierarchy order.
+#include "engine/core/Enum.hpp"
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 namespace puddle {
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+PUDDLE_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
 class RectTransform;
 class Graphic;

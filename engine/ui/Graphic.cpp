@@ -66,7 +66,7 @@ bool Image::HitTest(Vector2 p) const {
 }
 
 void Image::RecordGraphic(RenderContext& context, const Matrix3x2& localToTarget, float alpha) const {
-  puddle::Color c = color;
+  puddle::Color c = DrawnColor();
   c.a *= alpha;
   puddle::Rect r = DrawRect();
   float fill = type == ImageType::Filled ? Mathf::Clamp01(fillAmount) : 1.0f;
@@ -125,7 +125,7 @@ Font* Text::ResolveFont() const {
 }
 
 void Text::RecordGraphic(RenderContext& context, const Matrix3x2& localToTarget, float alpha) const {
-  puddle::Color c = color;
+  puddle::Color c = DrawnColor();
   c.a *= alpha;
   if (text.empty() || c.a <= 0) return;
   Font* f = ResolveFont();

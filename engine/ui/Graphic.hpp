@@ -1,6 +1,7 @@
 #pragma once
 // UI graphics: things drawn on a canvas inside their rectangle and hit by pointers there.
 // Image shows a sprite (or a plain colour), optionally filled to a fraction; Text writes a string.
+#include "engine/core/Enum.hpp"
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ class Graphic : public Component {
   bool RaycastTarget() const { return raycastTarget; }
   void SetRaycastTarget(bool v) { raycastTarget = v; }
 
+  // A colour the graphic is multiplied with on top of its own (buttons show their state with it).
+  void SetStateTint(const puddle::Color& tint) { stateTint_ = tint; }
+  puddle::Color StateTint() const { return stateTint_; }
+  // The colour drawn: the graphic's colour with the state tint.
+  puddle::Color DrawnColor() const { return color * stateTint_; }
+
   RectTransform* GetRectTransform() const;
   // The nearest enabled canvas on or above the graphic.
   Canvas* GetCanvas() const;
@@ -36,10 +43,13 @@ class Graphic : public Component {
  protected:
   void Awake() override;
   puddle::Rect LocalRect() const;
+
+ private:
+  puddle::Color stateTint_ = puddle::Color::White();
 };
 
-enum class ImageType { Simple, Filled };
-enum class FillMethod { Horizontal, Vertical };
+PUDDLE_ENUM(ImageType, Simple, Filled)
+PUDDLE_ENUM(FillMethod, Horizontal, Vertical)
 // Horizontal fills start at the left (0) or right (1); vertical ones at the bottom (0) or top (1).
 
 class Image : public Graphic {

@@ -1,6 +1,7 @@
 #pragma once
 // Pointer events: what a raycast hit, the state of one pointer, and the handler interfaces that
 // components implement to hear about presses, clicks and drags.
+#include "engine/core/Enum.hpp"
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -23,7 +24,7 @@ struct RaycastResult {
   bool IsValid() const { return gameObject != nullptr; }
 };
 
-enum class PointerButton { Left, Right, Middle };
+PUDDLE_ENUM(PointerButton, Left, Right, Middle)
 
 class PointerEventData {
  public:

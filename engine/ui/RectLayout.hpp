@@ -1,6 +1,7 @@
 #pragma once
 // Rectangle layout of UI elements: where an element sits and how large it is inside its parent's
 // rectangle, from anchors, pivot, anchored position and size delta.
+#include "engine/core/Enum.hpp"
 #include <cmath>
 
 #include "engine/core/Math.hpp"
@@ -33,8 +34,8 @@ inline RectLayoutResult ComputeRectLayout(const Rect& parentRect, const RectLayo
   return out;
 }
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
-enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+PUDDLE_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize)
+PUDDLE_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
 
 // The canvas scale factor of a scaler in "scale with screen size" mode: screen pixels per canvas unit.
 inline float ScaleFactorForScreen(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match) {
