@@ -8,10 +8,14 @@
 #include "engine/platform/Application.hpp"
 #include "engine/samples/AudioSamples.hpp"
 #include "engine/samples/PhysicsSamples.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/samples/RenderSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
 #include "games/top/DisableAnalytics.hpp"
 #include "games/top/SceneManager.hpp"
 #include "games/top/TopTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
 
 int main(int argc, char** argv) {
   puddle::ApplicationConfig config;
@@ -25,6 +29,13 @@ int main(int argc, char** argv) {
   puddle::RegisterPhysicsTypes();
   puddle::RegisterAudioSampleTypes();
   puddle::RegisterPhysicsSampleTypes();
+  puddle::RegisterRenderTypes();
+  puddle::RegisterUiTypes();
+  puddle::RegisterRenderSampleTypes();
+  puddle::RegisterSdlPlatform();
+  puddle::InstallRenderAutomationHooks();
+  puddle::InstallUiAutomationHooks();
+  config.catalogSetup.push_back([] { puddle::RegisterRenderCatalogKinds(puddle::Catalog::Current()); });
   config.catalogSetup.push_back([] { puddle::RegisterAudioCatalogKinds(puddle::Catalog::Current()); });
   config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
   puddle::RegisterAnimationTypes();

@@ -10,10 +10,14 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 PUDDLE_ENUM(CameraClearFlags, SolidColor, Depth, Nothing)
 
 class Camera : public Component {
  public:
+  static void Bind(Binder<Camera>& b);
   float orthographicSize = 5;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;

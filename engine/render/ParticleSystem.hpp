@@ -11,6 +11,9 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 // A value that is either constant or picked at random between two bounds per particle.
 struct MinMaxFloat {
   float min = 0, max = 0;
@@ -32,6 +35,7 @@ PUDDLE_ENUM(ParticleSimulationSpace, Local, World)
 PUDDLE_ENUM(ParticleShape, Circle, Cone, Point)
 
 struct ParticleBurst {
+  static void Bind(Binder<ParticleBurst>& b);
   float time = 0;
   MinMaxFloat count = 30;
   int cycles = 1;
@@ -40,7 +44,9 @@ struct ParticleBurst {
 
 class ParticleSystem : public SortedRenderer {
  public:
+  static void Bind(Binder<ParticleSystem>& b);
   struct MainModule {
+    static void Bind(Binder<MainModule>& b);
     float duration = 5;
     bool loop = true;
     float startDelay = 0;
@@ -56,11 +62,13 @@ class ParticleSystem : public SortedRenderer {
     ParticleStopAction stopAction = ParticleStopAction::None;
   };
   struct EmissionModule {
+    static void Bind(Binder<EmissionModule>& b);
     bool enabled = true;
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
   };
   struct ShapeModule {
+    static void Bind(Binder<ShapeModule>& b);
     bool enabled = true;
     ParticleShape shape = ParticleShape::Cone;
     float radius = 1;   // particles start within this distance of the centre
@@ -68,10 +76,12 @@ class ParticleSystem : public SortedRenderer {
     float arc = 360;    // circle: the directions used, counter-clockwise from the object's right
   };
   struct ColorOverLifetimeModule {
+    static void Bind(Binder<ColorOverLifetimeModule>& b);
     bool enabled = false;
     Gradient color;
   };
   struct SizeOverLifetimeModule {
+    static void Bind(Binder<SizeOverLifetimeModule>& b);
     bool enabled = false;
     float start = 1, end = 0;  // size multipliers at birth and death, linear in between
   };

@@ -10,6 +10,9 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 PUDDLE_ENUM(SpriteMaskInteraction, None, VisibleInsideMask, VisibleOutsideMask)
 
 // The sorting fields shared by sprite renderers and particle systems.
@@ -22,12 +25,19 @@ class SortedRenderer : public Component, public Renderable2D {
   int SortingLayerRank() const override;
   bool IsVisibleTo(const Camera& camera) const override;
 
+  template <class T>
+  static void BindBase(Binder<T>& b) {
+    b.Field("sortingLayerName", &SortedRenderer::sortingLayerName);
+    b.Field("sortingOrder", &SortedRenderer::sortingOrder);
+  }
+
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 };
 
 class SpriteRenderer : public SortedRenderer {
  public:
+  static void Bind(Binder<SpriteRenderer>& b);
   Ref<puddle::Sprite> Sprite() const { return sprite; }
   void SetSprite(Ref<puddle::Sprite> s) { sprite = s; }
   puddle::Color Color() const { return color; }
@@ -54,6 +64,7 @@ class SpriteRenderer : public SortedRenderer {
 // interaction test against. It draws nothing itself.
 class SpriteMask : public Component {
  public:
+  static void Bind(Binder<SpriteMask>& b);
   Ref<puddle::Sprite> Sprite() const { return sprite; }
   void SetSprite(Ref<puddle::Sprite> s) { sprite = s; }
   float AlphaCutoff() const { return alphaCutoff; }

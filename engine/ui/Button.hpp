@@ -9,6 +9,9 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
@@ -16,6 +19,7 @@ class Button : public Component,
                public IPointerEnterHandler,
                public IPointerExitHandler {
  public:
+  static void Bind(Binder<Button>& b);
   bool interactable = true;
   Ref<Graphic> targetGraphic;  // empty: the graphic on the same object
   puddle::Color normalColor = puddle::Color::White();

@@ -12,6 +12,9 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 PUDDLE_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
 class RectTransform;
@@ -19,6 +22,7 @@ class Graphic;
 
 class Canvas : public Component, public Renderable2D {
  public:
+  static void Bind(Binder<Canvas>& b);
   puddle::RenderMode renderMode = puddle::RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
   float planeDistance = 100;

@@ -5,10 +5,14 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 class SceneObject;
 
 class CanvasGroup : public Component {
  public:
+  static void Bind(Binder<CanvasGroup>& b);
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

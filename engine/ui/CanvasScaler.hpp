@@ -6,8 +6,12 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 class CanvasScaler : public Component {
  public:
+  static void Bind(Binder<CanvasScaler>& b);
   puddle::ScaleMode uiScaleMode = puddle::ScaleMode::ConstantPixelSize;
   float scaleFactor = 1;
   Vector2 referenceResolution{800, 600};

@@ -13,6 +13,9 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 class BaseRaycaster : public Component {
  public:
   virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
@@ -31,6 +34,7 @@ class BaseRaycaster : public Component {
 
 class EventSystem : public Component {
  public:
+  static void Bind(Binder<EventSystem>& b);
   int pixelDragThreshold = 10;
 
   // The enabled event system that processes input (the first one enabled).

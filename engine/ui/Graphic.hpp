@@ -13,6 +13,9 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 class RectTransform;
 class Canvas;
 
@@ -25,6 +28,12 @@ class Graphic : public Component {
   void SetColor(const puddle::Color& c) { color = c; }
   bool RaycastTarget() const { return raycastTarget; }
   void SetRaycastTarget(bool v) { raycastTarget = v; }
+
+  template <class T>
+  static void BindBase(Binder<T>& b) {
+    b.Field("color", &Graphic::color);
+    b.Field("raycastTarget", &Graphic::raycastTarget);
+  }
 
   // A colour the graphic is multiplied with on top of its own (buttons show their state with it).
   void SetStateTint(const puddle::Color& tint) { stateTint_ = tint; }
@@ -54,6 +63,7 @@ PUDDLE_ENUM(FillMethod, Horizontal, Vertical)
 
 class Image : public Graphic {
  public:
+  static void Bind(Binder<Image>& b);
   Ref<puddle::Sprite> sprite;
   ImageType type = ImageType::Simple;
   puddle::FillMethod fillMethod = puddle::FillMethod::Horizontal;
@@ -82,6 +92,7 @@ class Image : public Graphic {
 
 class Text : public Graphic {
  public:
+  static void Bind(Binder<Text>& b);
   std::string text;
   std::string font;  // font address (empty: the Japanese-capable default)
   int fontSize = 14;

@@ -6,6 +6,9 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 class Canvas;
 
 class GraphicRaycaster : public BaseRaycaster {
@@ -21,6 +24,7 @@ class GraphicRaycaster : public BaseRaycaster {
 
 class Physics2DRaycaster : public BaseRaycaster {
  public:
+  static void Bind(Binder<Physics2DRaycaster>& b);
   uint32_t eventMask = ~0u;  // layers that receive pointer events
 
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;

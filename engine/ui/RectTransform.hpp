@@ -7,8 +7,12 @@
 
 namespace puddle {
 
+template <class T>
+class Binder;
+
 class RectTransform : public Component {
  public:
+  static void Bind(Binder<RectTransform>& b);
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 anchoredPosition;

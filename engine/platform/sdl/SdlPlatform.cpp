@@ -1,0 +1,109 @@
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+namespace puddle {
+
+namespace {
+
+// The desktop has no page overlay: a page it is asked to show opens in the system browser.
+class BrowserWebView : public WebView {
+ public:
+  explicit BrowserWebView(Platform& platform) : platform_(platform) {}
+  void Show(const std::string& url, Rect rect) override {
+    rect_ = rect;
+    visible_ = true;
+    if (url != url_) platform_.OpenUrl(url);
+    url_ = url;
+  }
+  void SetRect(Rect rect) override { rect_ = rect; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  void Close() override {
+    visible_ = false;
+    url_.clear();
+  }
+  bool IsVisible() const override { return visible_; }
+  std::string CurrentUrl() const override { return url_; }
+
+ private:
+  Platform& platform_;
+  std::string url_;
+  Rect rect_;
+  bool visible_ = false;
+};
+
+}  // namespace
+
+bool IsOpenableUrl(const std::string& url) {
+  std::string lower = url;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
+  bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+  return scheme && clean && url.size() < 4096;
+}
+
+SdlPlatform::SdlPlatform(const PlatformOptions& options) {
+  WindowOptions w;
+  w.title = options.title;
+  w.fullscreen = options.fullscreen;
+  if (options.screenGiven) {
+    w.width = options.screenWidth;
+    w.height = options.screenHeight;
+  }
+  window_ = std::make_unique<SdlWindow>(w);
+  webView_ = std::make_unique<BrowserWebView>(*this);
+  Screen::SetSize(window_->RenderWidth(), window_->RenderHeight());
+  Screen::SetSafeArea({0, 0, static_cast<float>(window_->RenderWidth()), static_cast<float>(window_->RenderHeight())});
+  Screen::SetDpi(window_->Dpi());
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+bool SdlPlatform::PumpEvents() {
+  bool open = window_->PumpEvents();
+  int w = window_->RenderWidth(), h = window_->RenderHeight();
+  if (Screen::Width() != w || Screen::Height() != h) {
+    Screen::SetSize(w, h);
+    // A desktop window has no notches: the safe area is the whole window.
+    Screen::SetSafeArea({0, 0, static_cast<float>(w), static_cast<float>(h)});
+  }
+  return open;
+}
+
+float SdlPlatform::NextFrameDelta() {
+  uint64_t now = SDL_GetPerformanceCounter();
+  float delta = 1.0f / 60.0f;
+  if (lastTick_ != 0) delta = static_cast<float>(static_cast<double>(now - lastTick_) / SDL_GetPerformanceFrequency());
+  lastTick_ = now;
+  // A stall (window dragged, machine asleep) must not throw the game forward by seconds.
+  return std::clamp(delta, 0.0f, 0.1f);
+}
+
+void SdlPlatform::Present() {
+  window_->Present(RenderSystem::Instance().RenderScreen());
+  ++presented_;
+}
+
+void SdlPlatform::OpenUrl(const std::string& url) {
+  openedUrls_.push_back(url);
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("Not opening '" + url + "': only web and mail addresses go to the browser.");
+    return;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open '" + url + "': " + SDL_GetError());
+}
+
+void RegisterSdlPlatform() {
+  RegisterPlatform("sdl", [](const PlatformOptions& options) -> std::unique_ptr<Platform> {
+    return std::make_unique<SdlPlatform>(options);
+  });
+}
+
+}  // namespace puddle

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop backend: an SDL window the frame is drawn into, mouse and touch input, the display's
+// pace, and the system browser for outside pages.
+#include <memory>
+
+#include "engine/platform/Platform.hpp"
+#include "engine/platform/sdl/SdlWindow.hpp"
+
+namespace puddle {
+
+class SdlPlatform : public Platform {
+ public:
+  // Throws WindowException when no window can be opened.
+  explicit SdlPlatform(const PlatformOptions& options);
+  ~SdlPlatform() override;
+
+  std::string Name() const override { return "sdl"; }
+  bool IsHeadless() const override { return false; }
+  bool PumpEvents() override;
+  float NextFrameDelta() override;
+  void Present() override;
+  void OpenUrl(const std::string& url) override;
+  WebView* GetWebView() override { return webView_.get(); }
+
+  SdlWindow& Window() { return *window_; }
+  long long PresentedFrames() const { return presented_; }
+
+ private:
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<WebView> webView_;
+  uint64_t lastTick_ = 0;
+  long long presented_ = 0;
+};
+
+// Makes "sdl" available to CreatePlatform (the program's default backend).
+void RegisterSdlPlatform();
+
+// Whether an address may be handed to the system browser: web and mail addresses only, so that
+// content can never start programs or open local files.
+bool IsOpenableUrl(const std::string& url);
+
+}  // namespace puddle
