@@ -18,19 +18,19 @@ Bitmap::Bitmap(int w, int h, uint32_t fill) : width(w), height(h) {
 }
 
 Bitmap DecodeBitmap(std::span<const uint8_t> bytes, const std::string& name) {
-  if (bytes.empty()) throw ImageException("Bitmap '" + name + "' is empty.");
+  if (bytes.empty()) throw ImageException("Picture '" + name + "' is empty.");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-    throw ImageException("Bitmap '" + name + "' is too large.");
+    throw ImageException("Picture '" + name + "' is too large.");
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
   // Check the header first: a picture of absurd size would otherwise allocate gigabytes.
   if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
-    throw ImageException("Bitmap '" + name + "' does not decode: " + stbi_failure_reason() + ".");
+    throw ImageException("Picture '" + name + "' does not decode: " + stbi_failure_reason() + ".");
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || static_cast<int64_t>(w) * h > 64 * 1024 * 1024)
-    throw ImageException("Bitmap '" + name + "' has an unsupported size " + std::to_string(w) + "x" +
+    throw ImageException("Picture '" + name + "' has an unsupported size " + std::to_string(w) + "x" +
                          std::to_string(h) + ".");
   unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
-  if (data == nullptr) throw ImageException("Bitmap '" + name + "' does not decode: " + stbi_failure_reason() + ".");
+  if (data == nullptr) throw ImageException("Picture '" + name + "' does not decode: " + stbi_failure_reason() + ".");
   Bitmap image(w, h);
   std::memcpy(image.pixels.data(), data, image.pixels.size() * 4);
   stbi_image_free(data);
@@ -39,7 +39,7 @@ Bitmap DecodeBitmap(std::span<const uint8_t> bytes, const std::string& name) {
 
 Bitmap LoadBitmapFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ImageException("Bitmap file '" + path + "' cannot be opened.");
+  if (!in) throw ImageException("Picture file '" + path + "' cannot be opened.");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return DecodeBitmap(bytes, path);
 }

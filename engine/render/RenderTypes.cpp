@@ -148,8 +148,13 @@ std::vector<std::unique_ptr<Asset>> LoadAtlas(const CatalogEntry& entry, Catalog
   const float ppu = doc.value("pixelsPerUnit", 100.0f);
   if (!(ppu > 0)) throw CatalogException(entry.address, where + ": \"pixelsPerUnit\" must be positive.");
   std::vector<std::unique_ptr<Asset>> out;
-  std::unique_ptr<Texture> texture =
-      LoadTextureFile(entry.path.parent_path() / doc["texture"].get<std::string>(), AtlasStem(entry.path) + ".atlas");
+  std::unique_ptr<Texture> texture;
+  try {
+    texture = LoadTextureFile(entry.path.parent_path() / doc["texture"].get<std::string>(), AtlasStem(entry.path) + ".atlas");
+  } catch (const CatalogException& e) {
+    // Name what was asked for: the sprite, not only the atlas behind it.
+    throw CatalogException(entry.address, "Sprite '" + entry.address + "': " + e.what());
+  }
   if (doc.value("filter", std::string("bilinear")) == "point") texture->SetFilterMode(FilterMode::Point);
   Ref<Texture> textureRef(texture.get());
   out.push_back(std::move(texture));
@@ -164,7 +169,7 @@ std::vector<std::unique_ptr<Asset>> LoadAtlas(const CatalogEntry& entry, Catalog
       sprite->SetAddress(name);
       out.push_back(std::move(sprite));
     } catch (const std::exception& e) {
-      throw CatalogException(entry.address, where + ": sprite '" + name + "': " + e.what());
+      throw CatalogException(entry.address, "Sprite '" + entry.address + "': " + where + ": sprite '" + name + "': " + e.what());
     }
   }
   return out;
