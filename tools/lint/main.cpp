@@ -10,10 +10,13 @@
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/render/RenderTypes.hpp"
 #include "engine/samples/AudioSamples.hpp"
 #include "engine/samples/PhysicsSamples.hpp"
+#include "engine/samples/RenderSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
 #include "games/top/TopTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
 
 int main(int argc, char** argv) {
@@ -38,11 +41,15 @@ int main(int argc, char** argv) {
         puddle::RegisterAnimationTypes();
         puddle::RegisterAnimationSampleTypes();
         Quibblo::Top::RegisterTopTypes();
+        puddle::RegisterRenderTypes();
+        puddle::RegisterUiTypes();
+        puddle::RegisterRenderSampleTypes();
         puddle::Engine engine;
         puddle::Catalog catalog;
         puddle::RegisterAudioCatalogKinds(catalog);
         puddle::RegisterAnimationContent(catalog);
-        slime::lint::RegisterAtlasIndex(catalog);
+        // Atlases load for real, so every sprite reference is resolved and every picture decodes.
+        puddle::RegisterRenderCatalogKinds(catalog);
         for (const auto& r : roots) catalog.AddRoot(r);
         const auto problems = slime::lint::LintCatalog(catalog);
         for (const auto& p : problems) std::cout << slime::lint::FormatProblem(p) << "\n";
