@@ -86,3 +86,75 @@ BENCHMARK(BM_Frame300Sprites)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisec
 BENCHMARK(BM_Frame300SlimeBodies)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- Start-up: from nothing to the first drawn frame of a small scene ----
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/content/Catalog.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/samples/RenderSamples.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
+
+namespace {
+
+// In this process: engine and catalog up, the demo scene loaded, one frame stepped and drawn.
+void BM_LoadDemoSceneAndDrawFirstFrame(benchmark::State& state) {
+  static bool registered = [] {
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterPhysicsTypes();
+    RegisterRenderSampleTypes();
+    return true;
+  }();
+  (void)registered;
+  Screen::SetSize(720, 1152);
+  for (auto _ : state) {
+    Engine engine;
+    Catalog catalog;
+    RegisterRenderCatalogKinds(catalog);
+    catalog.AddRoot(SLIME_CONTENT_SOURCE_DIR "/samples");
+    catalog.LoadScene("RenderDemo", LoadSceneMode::Single);
+    engine.Step(1.0f / 60.0f);
+    const Framebuffer& frame = RenderSystem::Instance().RenderScreen();
+    benchmark::DoNotOptimize(frame.Pixels().data());
+  }
+}
+BENCHMARK(BM_LoadDemoSceneAndDrawFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The whole program in a window: process start, window, scene, first presented frame, exit.
+// Needs a display (DISPLAY set, e.g. under xvfb-run).
+void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  std::filesystem::path app = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "slime-parade";
+  if (display == nullptr || !std::filesystem::exists(app)) {
+    state.SkipWithError("needs DISPLAY and the built slime-parade");
+    return;
+  }
+  for (auto _ : state) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      execl(app.c_str(), app.c_str(), "--scene", "RenderDemo", "--frames", "1", "--screen", "720x1152", "--log-level",
+            "error", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("slime-parade failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ProcessStartToFirstPresentedFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+}  // namespace
