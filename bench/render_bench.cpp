@@ -102,6 +102,7 @@ BENCHMARK(BM_Frame300SlimeBodies)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMill
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTypes.hpp"
 #include "engine/samples/RenderSamples.hpp"
+#include "engine/samples/SampleTypes.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
 
@@ -114,19 +115,25 @@ void BM_LoadDemoSceneAndDrawFirstFrame(benchmark::State& state) {
     RegisterUiTypes();
     RegisterPhysicsTypes();
     RegisterRenderSampleTypes();
+    RegisterSampleTypes();
     return true;
   }();
   (void)registered;
   Screen::SetSize(720, 1152);
   for (auto _ : state) {
-    Engine engine;
-    Catalog catalog;
-    RegisterRenderCatalogKinds(catalog);
-    catalog.AddRoot(SLIME_CONTENT_SOURCE_DIR "/samples");
-    catalog.LoadScene("RenderDemo", LoadSceneMode::Single);
-    engine.Step(1.0f / 60.0f);
-    const Framebuffer& frame = RenderSystem::Instance().RenderScreen();
-    benchmark::DoNotOptimize(frame.Pixels().data());
+    try {
+      Engine engine;
+      Catalog catalog;
+      RegisterRenderCatalogKinds(catalog);
+      catalog.AddRoot(SLIME_CONTENT_SOURCE_DIR "/samples");
+      catalog.LoadScene("RenderDemo", LoadSceneMode::Single);
+      engine.Step(1.0f / 60.0f);
+      const Framebuffer& frame = RenderSystem::Instance().RenderScreen();
+      benchmark::DoNotOptimize(frame.Pixels().data());
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
   }
 }
 BENCHMARK(BM_LoadDemoSceneAndDrawFirstFrame)->Unit(benchmark::kMillisecond);

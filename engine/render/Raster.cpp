@@ -60,13 +60,28 @@ struct SpanSetup {
   uint32_t tint;
 };
 
-template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp>
+// kRow: the span runs along one texel row (an upright quad), so the row work is done once.
+template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp, bool kRow>
 void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t dt,
               const SpanSetup& setup) {
   const uint32_t* texels = setup.tex->texels.data();
   const int pitch = setup.tex->width;
   const int xlo = setup.src.x, xhi = setup.src.XMax() - 1;
   const int ylo = setup.src.y, yhi = setup.src.YMax() - 1;
+  const uint32_t* rowTop = nullptr;
+  const uint32_t* rowBottom = nullptr;
+  uint32_t rowFy = 0;
+  if constexpr (kRow) {
+    int y0 = t >> 16, y1 = y0 + 1;
+    if constexpr (kClamp) {
+      y0 = ClampInt(y0, ylo, yhi);
+      y1 = ClampInt(y1, ylo, yhi);
+    }
+    if constexpr (!kBilinear) y1 = y0;
+    rowTop = texels + static_cast<ptrdiff_t>(y0) * pitch;
+    rowBottom = texels + static_cast<ptrdiff_t>(y1) * pitch;
+    rowFy = (static_cast<uint32_t>(t) >> 8) & 0xff;
+  }
   for (int i = 0; i < count; ++i, s += ds, t += dt) {
     if constexpr (kMask == MaskTest::VisibleInside) {
       if (!mask[i]) continue;
@@ -75,28 +90,44 @@ void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t 
     }
     uint32_t texel;
     if constexpr (kBilinear) {
-      int x0 = s >> 16, y0 = t >> 16;
-      uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 0xff, fy = (static_cast<uint32_t>(t) >> 8) & 0xff;
-      int x1 = x0 + 1, y1 = y0 + 1;
+      int x0 = s >> 16;
+      uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 0xff;
+      int x1 = x0 + 1;
+      const uint32_t* r0;
+      const uint32_t* r1;
+      uint32_t fy;
+      if constexpr (kRow) {
+        r0 = rowTop;
+        r1 = rowBottom;
+        fy = rowFy;
+      } else {
+        int y0 = t >> 16, y1 = y0 + 1;
+        if constexpr (kClamp) {
+          y0 = ClampInt(y0, ylo, yhi);
+          y1 = ClampInt(y1, ylo, yhi);
+        }
+        r0 = texels + static_cast<ptrdiff_t>(y0) * pitch;
+        r1 = texels + static_cast<ptrdiff_t>(y1) * pitch;
+        fy = (static_cast<uint32_t>(t) >> 8) & 0xff;
+      }
       if constexpr (kClamp) {
         x0 = ClampInt(x0, xlo, xhi);
         x1 = ClampInt(x1, xlo, xhi);
-        y0 = ClampInt(y0, ylo, yhi);
-        y1 = ClampInt(y1, ylo, yhi);
       }
-      const uint32_t* r0 = texels + static_cast<ptrdiff_t>(y0) * pitch;
-      const uint32_t* r1 = texels + static_cast<ptrdiff_t>(y1) * pitch;
       uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
       if ((a | b | c | d) == 0) continue;  // fully transparent neighbourhood
       // Flat-coloured art has large areas of equal texels; no need to interpolate there.
       texel = (a == b && a == c && a == d) ? a : Lerp2(Lerp2(a, b, fx), Lerp2(c, d, fx), fy);
     } else {
-      int x = s >> 16, y = t >> 16;
-      if constexpr (kClamp) {
-        x = ClampInt(x, xlo, xhi);
-        y = ClampInt(y, ylo, yhi);
+      int x = s >> 16;
+      if constexpr (kClamp) x = ClampInt(x, xlo, xhi);
+      if constexpr (kRow) {
+        texel = rowTop[x];
+      } else {
+        int y = t >> 16;
+        if constexpr (kClamp) y = ClampInt(y, ylo, yhi);
+        texel = texels[static_cast<ptrdiff_t>(y) * pitch + x];
       }
-      texel = texels[static_cast<ptrdiff_t>(y) * pitch + x];
     }
     if constexpr (kTinted) texel = TintPixel(texel, setup.tint);
     if ((texel >> 24) == 0) continue;
@@ -106,22 +137,27 @@ void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t 
 
 using SpanFn = void (*)(uint32_t*, const uint8_t*, int, int32_t, int32_t, int32_t, int32_t, const SpanSetup&);
 
-template <bool kBilinear, bool kTinted, bool kClamp>
+template <bool kBilinear, bool kTinted, bool kClamp, bool kRow>
 SpanFn PickMask(MaskTest mask) {
   switch (mask) {
-    case MaskTest::VisibleInside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleInside, kClamp>;
-    case MaskTest::VisibleOutside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleOutside, kClamp>;
-    default: return &DrawSpan<kBilinear, kTinted, MaskTest::None, kClamp>;
+    case MaskTest::VisibleInside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleInside, kClamp, kRow>;
+    case MaskTest::VisibleOutside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleOutside, kClamp, kRow>;
+    default: return &DrawSpan<kBilinear, kTinted, MaskTest::None, kClamp, kRow>;
   }
 }
 
-SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, MaskTest mask) {
+template <bool kRow>
+SpanFn PickSpanFor(bool bilinear, bool tinted, bool clamp, MaskTest mask) {
   if (bilinear) {
-    if (tinted) return clamp ? PickMask<true, true, true>(mask) : PickMask<true, true, false>(mask);
-    return clamp ? PickMask<true, false, true>(mask) : PickMask<true, false, false>(mask);
+    if (tinted) return clamp ? PickMask<true, true, true, kRow>(mask) : PickMask<true, true, false, kRow>(mask);
+    return clamp ? PickMask<true, false, true, kRow>(mask) : PickMask<true, false, false, kRow>(mask);
   }
-  if (tinted) return clamp ? PickMask<false, true, true>(mask) : PickMask<false, true, false>(mask);
-  return clamp ? PickMask<false, false, true>(mask) : PickMask<false, false, false>(mask);
+  if (tinted) return clamp ? PickMask<false, true, true, kRow>(mask) : PickMask<false, true, false, kRow>(mask);
+  return clamp ? PickMask<false, false, true, kRow>(mask) : PickMask<false, false, false, kRow>(mask);
+}
+
+SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, MaskTest mask, bool row) {
+  return row ? PickSpanFor<true>(bilinear, tinted, clamp, mask) : PickSpanFor<false>(bilinear, tinted, clamp, mask);
 }
 
 // Rows and per-row column ranges of the pixels whose centres fall inside a quad of size w × h
@@ -347,10 +383,10 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
   const bool bilinear = quad.sampling == Sampling::Bilinear && !IsPixelAligned(quad.toTarget);
   const bool tinted = quad.tint != 0xffffffffu;
   const SpanSetup setup{quad.texture, quad.source, quad.tint};
-  const SpanFn clamped = PickSpan(bilinear, tinted, true, quad.mask);
-  const SpanFn fast = PickSpan(bilinear, tinted, false, quad.mask);
   const double offset = bilinear ? -0.5 : 0.0;  // bilinear samples between texel centres
   const int32_t ds = ToFixed(walk.ia), dt = ToFixed(walk.ib);
+  const SpanFn clamped = PickSpan(bilinear, tinted, true, quad.mask, dt == 0);
+  const SpanFn fast = PickSpan(bilinear, tinted, false, quad.mask, dt == 0);
   const int xlo = quad.source.x, ylo = quad.source.y;
   const int xhi = quad.source.XMax() - 1 - (bilinear ? 1 : 0);
   const int yhi = quad.source.YMax() - 1 - (bilinear ? 1 : 0);

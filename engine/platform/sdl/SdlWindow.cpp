@@ -36,6 +36,15 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowException(std::string("The video system cannot start: ") + SDL_GetError());
+  // Without a display SDL may fall back to a driver that shows nothing; that is no window for a
+  // child to play in (unless someone asked for it by name).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(wanted && name == wanted)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowException("No display to open a window on (video driver '" + name + "').");
+  }
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) FitToDisplay(options, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -58,7 +67,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info(std::string("Window renderer: ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+    Log::Info(std::string("Window on ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
+              (vsync_ ? " with vsync" : " without vsync"));
   }
   float ddpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;
