@@ -91,16 +91,16 @@ struct FontLibraryState {
   std::map<std::string, std::string> names{{"NotoSansCJK", kDefaultFontPath}};
   std::map<std::string, std::shared_ptr<Font>> open;
 };
-FontLibraryState& Library() {
+FontLibraryState& OpenFontLibrary() {
   static FontLibraryState state;
   return state;
 }
 }  // namespace
 
-void FontLibrary::Register(const std::string& name, const std::string& path) { Library().names[name] = path; }
+void FontLibrary::Register(const std::string& name, const std::string& path) { OpenFontLibrary().names[name] = path; }
 
 std::shared_ptr<Font> FontLibrary::Get(const std::string& address) {
-  FontLibraryState& lib = Library();
+  FontLibraryState& lib = OpenFontLibrary();
   std::string key = address.empty() ? "NotoSansCJK" : address;
   if (auto it = lib.open.find(key); it != lib.open.end()) return it->second;
   std::string path = key;
@@ -112,7 +112,7 @@ std::shared_ptr<Font> FontLibrary::Get(const std::string& address) {
   return font;
 }
 
-void FontLibrary::Clear() { Library().open.clear(); }
+void FontLibrary::Clear() { OpenFontLibrary().open.clear(); }
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
@@ -169,7 +169,7 @@ bool NoBreakBefore(char32_t c) {
   return kChars.find(c) != std::u32string_view::npos;
 }
 
-struct Line {
+struct TextLine {
   size_t begin, end;  // code point range, without the break's spaces
   float width;
 };
@@ -184,7 +184,7 @@ std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view text, float box
   for (size_t i = 0; i < cps.size(); ++i)
     if (cps[i] != U'\n' && cps[i] != U'\r') glyphs[i] = &font.GetGlyph(cps[i], size);
 
-  std::vector<Line> lines;
+  std::vector<TextLine> lines;
   size_t start = 0;
   float width = 0;
   size_t lastBreak = std::string::npos;  // index where a new line may start
@@ -220,7 +220,7 @@ std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view text, float box
   lines.push_back({start, cps.size(), width});
 
   // Trailing spaces do not count for alignment.
-  for (Line& line : lines)
+  for (TextLine& line : lines)
     while (line.end > line.begin && cps[line.end - 1] == U' ') {
       --line.end;
       line.width -= static_cast<float>(glyphs[line.end]->advance);
@@ -234,7 +234,7 @@ std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view text, float box
   std::vector<PlacedGlyph> placed;
   placed.reserve(cps.size());
   for (size_t l = 0; l < lines.size(); ++l) {
-    const Line& line = lines[l];
+    const TextLine& line = lines[l];
     float x = column == 0 ? 0.0f : column == 1 ? (boxWidth - line.width) * 0.5f : boxWidth - line.width;
     float y = top + lineHeight * static_cast<float>(l);
     for (size_t i = line.begin; i < line.end; ++i) {

@@ -24,7 +24,7 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<Gradien
 
 namespace {
 template <class Key, class Value, class Get, class Mix>
-Value Sample(const std::vector<Key>& keys, float t, GradientMode mode, Value fallback, Get get, Mix mix) {
+Value SampleGradientKeys(const std::vector<Key>& keys, float t, GradientMode mode, Value fallback, Get get, Mix mix) {
   if (keys.empty()) return fallback;
   if (t <= keys.front().time) return get(keys.front());
   for (size_t i = 1; i < keys.size(); ++i) {
@@ -41,9 +41,9 @@ Value Sample(const std::vector<Key>& keys, float t, GradientMode mode, Value fal
 
 Color Gradient::Evaluate(float t) const {
   t = Mathf::Clamp01(t);
-  Color c = Sample(colors_, t, mode_, Color::White(), [](const GradientColorKey& k) { return k.color; },
+  Color c = SampleGradientKeys(colors_, t, mode_, Color::White(), [](const GradientColorKey& k) { return k.color; },
                    [](Color a, Color b, float u) { return Color::Lerp(a, b, u); });
-  float a = Sample(alphas_, t, mode_, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; },
+  float a = SampleGradientKeys(alphas_, t, mode_, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; },
                    [](float x, float y, float u) { return x + (y - x) * u; });
   return {c.r, c.g, c.b, a};
 }

@@ -33,7 +33,7 @@ inline uint32_t ScalePixel(uint32_t p, uint32_t m) {
 }
 
 // Premultiplied "over".
-inline uint32_t Over(uint32_t src, uint32_t dst) {
+inline uint32_t BlendOver(uint32_t src, uint32_t dst) {
   uint32_t sa = src >> 24;
   if (sa == 255) return src;
   return src + ScalePixel(dst, 255 - sa);
@@ -52,7 +52,7 @@ inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t f) {
   return rb | ag;
 }
 
-inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int ClampTexelIndex(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 struct SpanSetup {
   const RasterTexture* tex;
@@ -74,8 +74,8 @@ void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t 
   if constexpr (kRow) {
     int y0 = t >> 16, y1 = y0 + 1;
     if constexpr (kClamp) {
-      y0 = ClampInt(y0, ylo, yhi);
-      y1 = ClampInt(y1, ylo, yhi);
+      y0 = ClampTexelIndex(y0, ylo, yhi);
+      y1 = ClampTexelIndex(y1, ylo, yhi);
     }
     if constexpr (!kBilinear) y1 = y0;
     rowTop = texels + static_cast<ptrdiff_t>(y0) * pitch;
@@ -103,16 +103,16 @@ void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t 
       } else {
         int y0 = t >> 16, y1 = y0 + 1;
         if constexpr (kClamp) {
-          y0 = ClampInt(y0, ylo, yhi);
-          y1 = ClampInt(y1, ylo, yhi);
+          y0 = ClampTexelIndex(y0, ylo, yhi);
+          y1 = ClampTexelIndex(y1, ylo, yhi);
         }
         r0 = texels + static_cast<ptrdiff_t>(y0) * pitch;
         r1 = texels + static_cast<ptrdiff_t>(y1) * pitch;
         fy = (static_cast<uint32_t>(t) >> 8) & 0xff;
       }
       if constexpr (kClamp) {
-        x0 = ClampInt(x0, xlo, xhi);
-        x1 = ClampInt(x1, xlo, xhi);
+        x0 = ClampTexelIndex(x0, xlo, xhi);
+        x1 = ClampTexelIndex(x1, xlo, xhi);
       }
       uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
       if ((a | b | c | d) == 0) continue;  // fully transparent neighbourhood
@@ -120,18 +120,18 @@ void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t 
       texel = (a == b && a == c && a == d) ? a : Lerp2(Lerp2(a, b, fx), Lerp2(c, d, fx), fy);
     } else {
       int x = s >> 16;
-      if constexpr (kClamp) x = ClampInt(x, xlo, xhi);
+      if constexpr (kClamp) x = ClampTexelIndex(x, xlo, xhi);
       if constexpr (kRow) {
         texel = rowTop[x];
       } else {
         int y = t >> 16;
-        if constexpr (kClamp) y = ClampInt(y, ylo, yhi);
+        if constexpr (kClamp) y = ClampTexelIndex(y, ylo, yhi);
         texel = texels[static_cast<ptrdiff_t>(y) * pitch + x];
       }
     }
     if constexpr (kTinted) texel = TintPixel(texel, setup.tint);
     if ((texel >> 24) == 0) continue;
-    dst[i] = Over(texel, dst[i]);
+    dst[i] = BlendOver(texel, dst[i]);
   }
 }
 
@@ -252,7 +252,7 @@ void SafeRange(int32_t v, int32_t dv, int first, int last, int n, int& lo, int& 
   if (hi < lo) hi = lo;
 }
 
-inline int32_t ToFixed(double v) { return static_cast<int32_t>(std::llround(v * 65536.0)); }
+inline int32_t ToFixed16(double v) { return static_cast<int32_t>(std::llround(v * 65536.0)); }
 
 }  // namespace
 
@@ -356,7 +356,7 @@ void DrawSolid(Framebuffer& target, const RasterQuad& quad, const IntRect& clip)
     for (int x = x0; x < x1; ++x) {
       if (quad.mask == MaskTest::VisibleInside && !mask[x]) continue;
       if (quad.mask == MaskTest::VisibleOutside && mask[x]) continue;
-      row[x] = Over(color, row[x]);
+      row[x] = BlendOver(color, row[x]);
     }
   }
 }
@@ -384,7 +384,7 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
   const bool tinted = quad.tint != 0xffffffffu;
   const SpanSetup setup{quad.texture, quad.source, quad.tint};
   const double offset = bilinear ? -0.5 : 0.0;  // bilinear samples between texel centres
-  const int32_t ds = ToFixed(walk.ia), dt = ToFixed(walk.ib);
+  const int32_t ds = ToFixed16(walk.ia), dt = ToFixed16(walk.ib);
   const SpanFn clamped = PickSpan(bilinear, tinted, true, quad.mask, dt == 0);
   const SpanFn fast = PickSpan(bilinear, tinted, false, quad.mask, dt == 0);
   const int xlo = quad.source.x, ylo = quad.source.y;
@@ -394,7 +394,7 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
     int x0, x1;
     double s, t;
     if (!walk.Row(y, clip, x0, x1, s, t)) continue;
-    int32_t fs = ToFixed(s + quad.source.x + offset), ft = ToFixed(t + quad.source.y + offset);
+    int32_t fs = ToFixed16(s + quad.source.x + offset), ft = ToFixed16(t + quad.source.y + offset);
     const int n = x1 - x0;
     // Only the ends of a span, where samples may fall outside the source rectangle, pay for clamping.
     int lo = 0, hi = n;
@@ -424,11 +424,11 @@ void WriteMask(Framebuffer& target, const RasterQuad& quad, uint8_t alphaCutoff,
     int x0, x1;
     double s, t;
     if (!walk.Row(y, clip, x0, x1, s, t)) continue;
-    int32_t fs = ToFixed(s + quad.source.x), ft = ToFixed(t + quad.source.y);
-    const int32_t ds = ToFixed(walk.ia), dt = ToFixed(walk.ib);
+    int32_t fs = ToFixed16(s + quad.source.x), ft = ToFixed16(t + quad.source.y);
+    const int32_t ds = ToFixed16(walk.ia), dt = ToFixed16(walk.ib);
     uint8_t* mask = target.MaskRow(y);
     for (int x = x0; x < x1; ++x, fs += ds, ft += dt) {
-      int tx = ClampInt(fs >> 16, xlo, xhi), ty = ClampInt(ft >> 16, ylo, yhi);
+      int tx = ClampTexelIndex(fs >> 16, xlo, xhi), ty = ClampTexelIndex(ft >> 16, ylo, yhi);
       if ((tex.texels[static_cast<size_t>(ty) * tex.width + tx] >> 24) > alphaCutoff) mask[x] = 1;
     }
   }

@@ -109,7 +109,7 @@ void RegisterRenderTypes() {
 
 namespace {
 
-Json ReadJsonFile(const std::filesystem::path& file) {
+Json ReadAtlasJson(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw ContentException("Cannot read '" + file.string() + "'.");
   std::stringstream ss;
@@ -140,7 +140,7 @@ std::unique_ptr<Texture> LoadTextureFile(const std::filesystem::path& path, cons
 }
 
 std::vector<std::unique_ptr<Asset>> LoadAtlas(const CatalogEntry& entry, Catalog&) {
-  Json doc = ReadJsonFile(entry.path);
+  Json doc = ReadAtlasJson(entry.path);
   const std::string where = entry.path.string();
   if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() || !doc.contains("sprites") ||
       !doc["sprites"].is_array())
@@ -189,7 +189,7 @@ std::vector<std::unique_ptr<Asset>> LoadPngSprite(const CatalogEntry& entry, Cat
 }  // namespace
 
 std::vector<std::string> AtlasAddresses(const std::filesystem::path& atlasFile) {
-  Json doc = ReadJsonFile(atlasFile);
+  Json doc = ReadAtlasJson(atlasFile);
   std::vector<std::string> out{AtlasStem(atlasFile) + ".atlas"};
   if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array())
     for (const Json& s : doc["sprites"])

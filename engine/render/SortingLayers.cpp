@@ -8,11 +8,11 @@
 namespace puddle {
 
 namespace {
-std::vector<std::string>& List() {
+std::vector<std::string>& SortingLayerList() {
   static std::vector<std::string> names{"Default"};
   return names;
 }
-std::set<std::string, std::less<>>& Reported() {
+std::set<std::string, std::less<>>& ReportedSortingLayers() {
   static std::set<std::string, std::less<>> reported;
   return reported;
 }
@@ -20,21 +20,21 @@ std::set<std::string, std::less<>>& Reported() {
 
 void SortingLayers::Define(std::vector<std::string> names) {
   if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
-  List() = std::move(names);
-  Reported().clear();
+  SortingLayerList() = std::move(names);
+  ReportedSortingLayers().clear();
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return List(); }
+const std::vector<std::string>& SortingLayers::Names() { return SortingLayerList(); }
 
 bool SortingLayers::Exists(std::string_view name) {
-  return std::find(List().begin(), List().end(), name) != List().end();
+  return std::find(SortingLayerList().begin(), SortingLayerList().end(), name) != SortingLayerList().end();
 }
 
 int SortingLayers::Rank(std::string_view name) {
-  const auto& names = List();
+  const auto& names = SortingLayerList();
   auto it = std::find(names.begin(), names.end(), name);
   if (it != names.end()) return static_cast<int>(it - names.begin());
-  if (Reported().insert(std::string(name)).second)
+  if (ReportedSortingLayers().insert(std::string(name)).second)
     Log::Warning("Unknown sorting layer '" + std::string(name) + "'; drawing it as 'Default'.");
   return Rank("Default");
 }

@@ -6,7 +6,7 @@
 namespace puddle {
 
 namespace {
-uint32_t ToRgba32(const Color& c) {
+uint32_t ColorToRgba32(const Color& c) {
   auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   return PackRgba(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
@@ -40,14 +40,14 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, const Color& color) {
   CheckPixel(x, y);
-  image_.At(x, y) = ToRgba32(color);
+  image_.At(x, y) = ColorToRgba32(color);
 }
 
 void Texture::SetPixels(std::span<const Color> colors) {
   if (colors.size() != image_.pixels.size())
     throw ArgumentException("SetPixels needs " + std::to_string(image_.pixels.size()) + " colours, got " +
                             std::to_string(colors.size()) + ".");
-  std::transform(colors.begin(), colors.end(), image_.pixels.begin(), ToRgba32);
+  std::transform(colors.begin(), colors.end(), image_.pixels.begin(), ColorToRgba32);
 }
 
 void Texture::SetPixels32(std::span<const uint32_t> rgba) {

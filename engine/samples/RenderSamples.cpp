@@ -49,7 +49,7 @@ void TapBurst::OnPointerDown(PointerEventData&) {
 void DragFollower::Bind(Binder<DragFollower>& b) { b.Field("drags", &DragFollower::drags); }
 
 namespace {
-void MoveTo(SceneObject& o, const PointerEventData& e) {
+void MoveToPointer(SceneObject& o, const PointerEventData& e) {
   if (Camera* cam = Camera::Main()) {
     Vector3 p = o.Position();
     Vector3 w = cam->ScreenToWorldPoint({e.position.x, e.position.y, p.z - cam->Owner().Position().z});
@@ -60,10 +60,10 @@ void MoveTo(SceneObject& o, const PointerEventData& e) {
 
 void DragFollower::OnBeginDrag(PointerEventData& e) {
   ++drags;
-  MoveTo(Owner(), e);
+  MoveToPointer(Owner(), e);
 }
-void DragFollower::OnDrag(PointerEventData& e) { MoveTo(Owner(), e); }
-void DragFollower::OnEndDrag(PointerEventData& e) { MoveTo(Owner(), e); }
+void DragFollower::OnDrag(PointerEventData& e) { MoveToPointer(Owner(), e); }
+void DragFollower::OnEndDrag(PointerEventData& e) { MoveToPointer(Owner(), e); }
 
 }  // namespace puddle::samples
 

@@ -15,7 +15,7 @@ namespace puddle {
 
 namespace {
 
-std::vector<Ref<Canvas>>& Registry() {
+std::vector<Ref<Canvas>>& CanvasRegistry() {
   static std::vector<Ref<Canvas>> canvases;
   return canvases;
 }
@@ -73,16 +73,16 @@ void Canvas::Awake() {
   EnsureUiPasses();
 }
 
-void Canvas::OnEnable() { Registry().push_back(Ref<Canvas>(this)); }
+void Canvas::OnEnable() { CanvasRegistry().push_back(Ref<Canvas>(this)); }
 
 void Canvas::OnDisable() {
   ObjectId id = Id();
-  std::erase_if(Registry(), [id](const Ref<Canvas>& c) { return c.Id() == id || !c; });
+  std::erase_if(CanvasRegistry(), [id](const Ref<Canvas>& c) { return c.Id() == id || !c; });
 }
 
 std::vector<Canvas*> Canvas::AllCanvases() {
   std::vector<Canvas*> out;
-  for (const auto& r : Registry())
+  for (const auto& r : CanvasRegistry())
     if (Canvas* c = r.Get()) out.push_back(c);
   return out;
 }

@@ -10,11 +10,11 @@ namespace puddle {
 
 namespace {
 
-std::vector<Ref<BaseRaycaster>>& Raycasters() {
+std::vector<Ref<BaseRaycaster>>& RaycasterRegistry() {
   static std::vector<Ref<BaseRaycaster>> list;
   return list;
 }
-std::vector<Ref<EventSystem>>& Systems() {
+std::vector<Ref<EventSystem>>& EventSystemRegistry() {
   static std::vector<Ref<EventSystem>> list;
   return list;
 }
@@ -24,28 +24,28 @@ constexpr double kMultiClickSeconds = 0.3;
 
 }  // namespace
 
-void BaseRaycaster::OnEnable() { Raycasters().push_back(Ref<BaseRaycaster>(this)); }
+void BaseRaycaster::OnEnable() { RaycasterRegistry().push_back(Ref<BaseRaycaster>(this)); }
 
 void BaseRaycaster::OnDisable() {
   ObjectId id = Id();
-  std::erase_if(Raycasters(), [id](const Ref<BaseRaycaster>& r) { return r.Id() == id || !r; });
+  std::erase_if(RaycasterRegistry(), [id](const Ref<BaseRaycaster>& r) { return r.Id() == id || !r; });
 }
 
 std::vector<BaseRaycaster*> BaseRaycaster::AllRaycasters() {
   std::vector<BaseRaycaster*> out;
-  for (const auto& r : Raycasters())
+  for (const auto& r : RaycasterRegistry())
     if (BaseRaycaster* p = r.Get(); p && p->IsActiveAndEnabled()) out.push_back(p);
   return out;
 }
 
 EventSystem* EventSystem::Current() {
-  for (const auto& s : Systems())
+  for (const auto& s : EventSystemRegistry())
     if (EventSystem* e = s.Get(); e && e->IsActiveAndEnabled()) return e;
   return nullptr;
 }
 
 void EventSystem::OnEnable() {
-  Systems().push_back(Ref<EventSystem>(this));
+  EventSystemRegistry().push_back(Ref<EventSystem>(this));
   if (Engine::HasCurrent()) {
     // Pointer events go out after the frame's input and before physics and updates.
     Ref<EventSystem> self(this);
@@ -61,7 +61,7 @@ void EventSystem::OnDisable() {
   hook_ = 0;
   pointers_.clear();
   ObjectId id = Id();
-  std::erase_if(Systems(), [id](const Ref<EventSystem>& s) { return s.Id() == id || !s; });
+  std::erase_if(EventSystemRegistry(), [id](const Ref<EventSystem>& s) { return s.Id() == id || !s; });
 }
 
 void EventSystem::OnDestroy() {

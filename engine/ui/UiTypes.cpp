@@ -96,7 +96,7 @@ void RegisterUiTypes() {
 }
 
 namespace {
-std::optional<Vector2> OnScreen(Vector2 p) {
+std::optional<Vector2> OnScreenPoint(Vector2 p) {
   if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::Width()) || p.y > static_cast<float>(Screen::Height()))
     return std::nullopt;
   return p;
@@ -114,14 +114,14 @@ std::optional<Vector2> ScreenPointOf(const Ref<SceneObject>& ref) {
     if (canvas != nullptr) {
       Canvas* root = canvas->RootCanvas();
       root->UpdateLayout();
-      if (root->DrawsAsOverlay() || root->EventCamera() != nullptr) return OnScreen(root->WorldToScreen(rt->WorldCenter()));
+      if (root->DrawsAsOverlay() || root->EventCamera() != nullptr) return OnScreenPoint(root->WorldToScreen(rt->WorldCenter()));
       return std::nullopt;
     }
   }
   Camera* cam = Camera::Main();
   if (cam == nullptr) return std::nullopt;
   Vector3 s = cam->WorldToScreenPoint(object->Position());
-  return OnScreen({s.x, s.y});
+  return OnScreenPoint({s.x, s.y});
 }
 
 void InstallUiAutomationHooks() {

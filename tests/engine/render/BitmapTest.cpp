@@ -6,7 +6,7 @@
 #include <fstream>
 
 namespace puddle {
-namespace {
+namespace bitmap_test {
 
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("puddle_image_" + std::to_string(::getpid()) + "_" + name)).string();
@@ -48,5 +48,5 @@ TEST(Bitmap, FailedWriteLeavesNoFileBehind) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png.tmp"));
 }
 
-}  // namespace
+}  // namespace bitmap_test
 }  // namespace puddle

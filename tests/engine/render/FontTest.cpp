@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace puddle {
-namespace {
+namespace font_test {
 
 std::shared_ptr<Font> CjkFont() {
   static std::shared_ptr<Font> font = Font::Open(kDefaultFontPath);
@@ -78,5 +78,5 @@ TEST(Font, LayoutAlignsAndWraps) {
   for (const PlacedGlyph& g : oneLine) EXPECT_EQ(g.y, oneLine.front().y);
 }
 
-}  // namespace
+}  // namespace font_test
 }  // namespace puddle

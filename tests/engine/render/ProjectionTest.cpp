@@ -5,7 +5,7 @@
 #include "engine/ui/RectLayout.hpp"
 
 namespace puddle {
-namespace {
+namespace projection_test {
 
 // The reference camera: 1278 × 2048 pixels, 100 pixels per unit, at z = -10.
 OrthographicProjection ReferenceCamera() {
@@ -111,5 +111,5 @@ TEST(RectLayout, AnchorsPivotAndSizeGiveRectAndPosition) {
   }
 }
 
-}  // namespace
+}  // namespace projection_test
 }  // namespace puddle

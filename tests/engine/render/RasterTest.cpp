@@ -5,7 +5,7 @@
 #include <random>
 
 namespace puddle {
-namespace {
+namespace raster_test {
 
 constexpr uint32_t kRed = PackRgba(255, 0, 0, 255);
 constexpr uint32_t kGreen = PackRgba(0, 255, 0, 255);
@@ -197,5 +197,5 @@ TEST(Raster, BandedPlaybackOnThreadsMatchesOneBand) {
   EXPECT_GT(CountNot(reference, kBlack), 1000);
 }
 
-}  // namespace
+}  // namespace raster_test
 }  // namespace puddle

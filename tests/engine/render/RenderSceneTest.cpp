@@ -13,7 +13,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 
 namespace puddle {
-namespace {
+namespace render_scene_test {
 
 constexpr uint32_t kRed = PackRgba(255, 0, 0, 255);
 constexpr uint32_t kGreen = PackRgba(0, 255, 0, 255);
@@ -241,5 +241,5 @@ TEST(SpriteAtlas, MissingOrBrokenPicturesAreErrorsNamingTheAddress) {
   }
 }
 
-}  // namespace
+}  // namespace render_scene_test
 }  // namespace puddle

@@ -4,7 +4,7 @@
 #include "tests/engine/ui/UiTestScene.hpp"
 
 namespace puddle {
-namespace {
+namespace canvas_scaler_test {
 
 using uitest::UiScene;
 
@@ -113,5 +113,5 @@ TEST(RectTransform, MovingTheObjectByCodeShiftsTheAnchoredPosition) {
   EXPECT_NEAR(label->LocalPosition().y, -10, 1e-4f);
 }
 
-}  // namespace
+}  // namespace canvas_scaler_test
 }  // namespace puddle

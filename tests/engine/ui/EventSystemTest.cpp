@@ -4,7 +4,7 @@
 #include "tests/engine/ui/UiTestScene.hpp"
 
 namespace puddle {
-namespace {
+namespace event_system_test {
 
 using uitest::UiScene;
 using Log = std::vector<std::string>;
@@ -162,5 +162,5 @@ TEST(Button, ClicksOnlyWhileItAndItsGroupsAreInteractable) {
   EXPECT_EQ(clicks, 2);
 }
 
-}  // namespace
+}  // namespace event_system_test
 }  // namespace puddle

@@ -8,7 +8,7 @@
 #include "tests/engine/ui/UiTestScene.hpp"
 
 namespace puddle {
-namespace {
+namespace raycast_test {
 
 using uitest::UiScene;
 
@@ -130,5 +130,5 @@ TEST(Physics2DRaycast, CollidersUnderThePointerSortLikeTheirSprites) {
   SortingLayers::Define({"Default"});
 }
 
-}  // namespace
+}  // namespace raycast_test
 }  // namespace puddle

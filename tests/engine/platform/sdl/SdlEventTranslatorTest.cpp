@@ -5,7 +5,7 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 namespace puddle {
-namespace {
+namespace sdl_event_translator_test {
 
 // Window of 500 × 1000 points shown at 1000 × 2000 pixels (a high-DPI display).
 struct Translated : ::testing::Test {
@@ -122,5 +122,5 @@ TEST(SdlPlatform, OnlyWebAndMailAddressesGoToTheBrowser) {
     EXPECT_FALSE(IsOpenableUrl(bad)) << bad;
 }
 
-}  // namespace
+}  // namespace sdl_event_translator_test
 }  // namespace puddle
