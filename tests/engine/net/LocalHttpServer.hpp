@@ -24,6 +24,7 @@ class LocalHttpServer {
   };
 
   LocalHttpServer() {
+    server_.set_tcp_nodelay(true);  // no 40 ms delayed-ACK stalls on loopback
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       Handle(request, response);
     });
