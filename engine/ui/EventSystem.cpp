@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Canvas.hpp"
 
@@ -24,7 +25,20 @@ constexpr double kMultiClickSeconds = 0.3;
 
 }  // namespace
 
-void BaseRaycaster::OnEnable() { RaycasterRegistry().push_back(Ref<BaseRaycaster>(this)); }
+void BaseRaycaster::OnEnable() {
+  RaycasterRegistry().push_back(Ref<BaseRaycaster>(this));
+  // A scene with raycasters but no event system ignores every tap; say so once, a frame later
+  // (the event system may come later in the same document).
+  static bool warned = false;
+  if (!warned) {
+    Invoke([] {
+      if (!warned && EventSystem::Current() == nullptr) {
+        warned = true;
+        Log::Warning("Pointer raycasters are enabled but no EventSystem is: taps reach nothing.");
+      }
+    });
+  }
+}
 
 void BaseRaycaster::OnDisable() {
   ObjectId id = Id();
