@@ -11,6 +11,8 @@
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/timeline/PlayableDirector.hpp"
 #include "engine/timeline/SceneAnimationLint.hpp"
 #include "engine/timeline/TimelineLint.hpp"
@@ -24,18 +26,25 @@ class AnimSlimeDemoTest : public ::testing::Test {
     RegisterAnimationTypes();
     RegisterAnimationSampleTypes();
     RegisterAudioTypes();
+    RegisterRenderTypes();
     AttachAudioToEngine();
     RegisterAnimationContent(catalog);
     RegisterAudioCatalogKinds(catalog);
+    RegisterRenderCatalogKinds(catalog);
     catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_SOURCE_DIR) / "samples");
-    // The baked sounds (the timeline's audio track plays one of them).
+    // The baked sounds and pictures (the timeline rings a bell, the slime is drawn from the atlas).
     catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_BAKED_DIR) / "audio");
+    catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_BAKED_DIR) / "sprites");
     catalog.LoadScene("AnimSlimeDemo", LoadSceneMode::Single);
     slime = engine.FindObject("Slime");
     stage = engine.FindObject("Stage");
   }
   void Seconds(double s) { engine.StepFrames(static_cast<int>(s * 60 + 0.5), 1.0f / 60); }
   std::string SlimeState() const { return slime->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name; }
+  std::string BodySprite() const {
+    auto* sprite = slime->Find("Body")->GetComponent<SpriteRenderer>()->sprite.Get();
+    return sprite ? sprite->Address() : "(none)";
+  }
   samples::AnimationEventCounter& SlimeCounter() const { return *slime->GetComponent<samples::AnimationEventCounter>(); }
   samples::AnimationEventCounter& StageCounter() const { return *stage->GetComponent<samples::AnimationEventCounter>(); }
 
@@ -56,11 +65,12 @@ TEST_F(AnimSlimeDemoTest, SlimeIdlesChangesShapeOnTheTriggerAndReportsEachEnd) {
   EXPECT_EQ(SlimeState(), "Liquid");
   EXPECT_EQ(SlimeCounter().shapeEnds, 1);
   EXPECT_EQ(SlimeCounter().lastShape, 1);
-  EXPECT_GT(slime->Find("Body")->LocalScale().x, 1.45f);
+  EXPECT_EQ(BodySprite(), "Slime/Normal/Liquid/Body");  // swapped during the change
   Seconds(3.0);  // two liquid loops, then back
   EXPECT_EQ(SlimeState(), "Wait");
   EXPECT_EQ(SlimeCounter().shapeEnds, 2);
   EXPECT_EQ(SlimeCounter().lastShape, 0);
+  EXPECT_EQ(BodySprite(), "Slime/Normal/Base/Body");
 }
 
 TEST_F(AnimSlimeDemoTest, StageTimelineHopsShinesSoundsAndSignalsInALoop) {
@@ -71,6 +81,9 @@ TEST_F(AnimSlimeDemoTest, StageTimelineHopsShinesSoundsAndSignalsInALoop) {
   SceneObject* sparkle = stage->Find("Sparkle");
   EXPECT_TRUE(sparkle->ActiveSelf());
   EXPECT_GT(stage->Find("Hopper")->LocalPosition().y, 1.0f);
+  const float glow = sparkle->GetComponent<SpriteRenderer>()->color.a;
+  EXPECT_GT(glow, 0.0f);  // fading in
+  EXPECT_LT(glow, 0.5f);
   EXPECT_EQ(StageCounter().signals, 1);
   EXPECT_EQ(StageCounter().lastSignal, "landed");
   auto* sound = stage->Find("Sound")->GetComponent<AudioSource>();
