@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/RenderTypes.hpp"
 #include "engine/samples/AudioSamples.hpp"
 #include "engine/samples/PhysicsSamples.hpp"
 
@@ -23,10 +24,13 @@ class SampleSceneTest : public ::testing::Test {
     RegisterPhysicsTypes();
     RegisterAudioSampleTypes();
     RegisterPhysicsSampleTypes();
+    RegisterRenderTypes();
     engine_ = std::make_unique<Engine>();
     catalog_ = std::make_unique<Catalog>();
     RegisterAudioCatalogKinds(*catalog_);
+    RegisterRenderCatalogKinds(*catalog_);
     catalog_->AddRoot(std::string(SLIME_CONTENT_SOURCE_DIR) + "/samples");
+    catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);  // the slime drawings the balls wear
   }
   void TearDown() override {
     catalog_.reset();
