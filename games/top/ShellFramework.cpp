@@ -81,6 +81,14 @@ puddle::Ref<puddle::AudioClip> CurrentBGMClip() { return BgmSource().Clip(); }
 void ReleaseInputPrevention() {}
 void ResetInputPrevention() {}
 
+puddle::Task<void> PlayTimelineAsync(puddle::Ref<puddle::PlayableDirector> timeline, puddle::CancellationToken token) {
+  if (!timeline) co_return;
+  timeline->SetTime(0);
+  timeline->Play();
+  co_await puddle::WaitWhile(
+      [timeline] { return timeline && timeline->State() == puddle::PlayState::Playing; }, token);
+}
+
 // No parental gate exists in the build yet.
 bool IsParentalGateVisible() { return false; }
 

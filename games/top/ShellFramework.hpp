@@ -6,7 +6,9 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/task/Cancellation.hpp"
 #include "engine/task/Task.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
 
 namespace Quibblo::Top::ShellFramework {
 
@@ -25,6 +27,9 @@ puddle::Ref<puddle::AudioClip> CurrentBGMClip();
 // Closes one global input prevention request; sets the count to 0.
 void ReleaseInputPrevention();
 void ResetInputPrevention();
+
+// Plays a timeline from its start and completes when it has stopped (an empty one at once).
+puddle::Task<void> PlayTimelineAsync(puddle::Ref<puddle::PlayableDirector> timeline, puddle::CancellationToken token);
 
 // True while any parental gate is on screen.
 bool IsParentalGateVisible();
