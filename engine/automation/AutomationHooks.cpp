@@ -12,4 +12,9 @@ std::function<std::optional<Vector2>(SceneObject&)>& AutomationHooks::ScreenPoin
   return hook;
 }
 
+std::function<SceneObject*(const std::string&)>& AutomationHooks::ResolveObject() {
+  static std::function<SceneObject*(const std::string&)> hook;
+  return hook;
+}
+
 }  // namespace puddle

@@ -16,6 +16,9 @@ struct AutomationHooks {
   static std::function<bool(const std::string& path, std::string& error)>& Screenshot();
   // The screen point (pixels, origin bottom-left) where a tap hits the object, if it is on screen.
   static std::function<std::optional<Vector2>(SceneObject& object)>& ScreenPointOf();
+  // Resolves a script path that names no object by itself (a game may name what a grown-up would
+  // read off the screen, "the star the gate asks for"); null when it does not know the path.
+  static std::function<SceneObject*(const std::string& path)>& ResolveObject();
 };
 
 }  // namespace puddle

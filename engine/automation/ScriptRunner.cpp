@@ -44,6 +44,7 @@ SceneObject* FindByPath(const std::string& path) {
   for (Scene* s : scenes) {
     if (SceneObject* o = s->Find(path)) return o;
   }
+  if (auto& resolve = AutomationHooks::ResolveObject()) return resolve(path);
   return nullptr;
 }
 

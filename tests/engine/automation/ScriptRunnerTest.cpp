@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/automation/AutomationHooks.hpp"
 #include "engine/automation/ScriptRunner.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/samples/SampleTypes.hpp"
 #include "tests/engine/support/TempDir.hpp"
@@ -66,4 +68,27 @@ TEST(ScriptParse, RejectsBadArgumentsWithTheLine) {
     EXPECT_NE(std::string(e.what()).find("t.script:4"), std::string::npos) << e.what();
   }
   EXPECT_EQ(ScriptRunner::Parse("wait 1.5s\ntap @A/B\nkey escape\ndown 1 2 3\nmove 1 4 5\nup 1\ndump\n", "x").size(), 7u);
+}
+
+TEST(ScriptNames, AResolverNamesWhatNoPathDoes) {
+  TempDir dir;
+  dir.Write("content/app.json", R"({"firstScene": "Lamp"})");
+  dir.Write("content/Lamp.scene.json", R"({"name": "Lamp", "objects": [
+      {"name": "Lamp", "children": [{"name": "Light", "active": false}]}]})");
+  const std::string script = "expect object @Lamp.TheLight inactive\nquit\n";
+  EXPECT_EQ(RunApp(dir, script), 1) << "unknown without a resolver";
+  AutomationHooks::ResolveObject() = [](const std::string& path) -> SceneObject* {
+    return path == "Lamp.TheLight" ? Engine::Current().FindScene("Lamp")->Find("Lamp/Light") : nullptr;
+  };
+  EXPECT_EQ(RunApp(dir, script), 0);
+  EXPECT_EQ(RunApp(dir, "expect object @Lamp.Other inactive\n"), 1);
+  AutomationHooks::ResolveObject() = nullptr;
+}
+
+TEST(EngineQuit, RequestQuitEndsTheRunWithItsStatus) {
+  Engine engine;
+  EXPECT_FALSE(engine.QuitRequested());
+  engine.RequestQuit(3);
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_EQ(engine.ExitCode(), 3);
 }
