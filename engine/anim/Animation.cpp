@@ -1,5 +1,7 @@
 #include "engine/anim/Animation.hpp"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 
@@ -45,7 +47,7 @@ void Animation::Stop(bool setTimeToEnd) {
 }
 
 void Animation::SetTime(double time) {
-  time_ = time > 0 ? time : 0;
+  time_ = time > 0 ? std::min(time, 1e9) : 0;  // NaN and negatives start at 0
   includeStart_ = true;
 }
 

@@ -104,6 +104,7 @@ void AnimationClip::ForEachEventBetween(double from, double to, bool includeFrom
   // A looping clip passes each event once per cycle. Cap the cycles a single frame may walk
   // through so that a huge frame on a tiny clip cannot stall the game.
   constexpr long kMaxCycles = 1000;
+  if (!(to / length < 1e15)) return;  // absurd times (a jump to 1e30) would overflow the pass count
   long first = static_cast<long>(std::floor(from / length));
   long last = static_cast<long>(std::floor(to / length));
   if (last - first > kMaxCycles) first = last - kMaxCycles;

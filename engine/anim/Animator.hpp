@@ -37,7 +37,7 @@ class Animator final : public Component, public AnimationEvaluated, private Stat
   int LayerCount() const;
 
   float Speed() const { return speed_; }
-  void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+  void SetSpeed(float speed) { speed_ = speed >= 0 ? speed : 0; }  // negative or NaN: stand still
   bool UnscaledTime() const { return unscaledTime_; }
   void SetUnscaledTime(bool unscaled) { unscaledTime_ = unscaled; }
   // By default an animator that is disabled (or whose object is hidden) starts over at its default

@@ -86,7 +86,8 @@ void TimelinePlayback::Resume() {
 }
 
 void TimelinePlayback::SetTime(double time) {
-  if (!(time >= 0)) time = 0;
+  if (!(time >= 0)) time = 0;  // also NaN
+  if (time > 1e9) time = 1e9;  // a loop still wraps it; nothing plays for thirty years
   if (graphValid_ && time > time_) {
     for (const MarkerRef& m : markers_)
       if (m.marker->retroactive && m.time > time_ && m.time < time) retroactivePending_.push_back(m.marker);
@@ -129,6 +130,7 @@ bool TimelinePlayback::FireMarkers(double from, double to, bool includeFrom, boo
     return true;
   }
   constexpr int64_t kMaxPasses = 1000;
+  if (!(to / duration < 1e15)) return true;  // absurd times would overflow the pass count
   int64_t first = static_cast<int64_t>(std::floor(from / duration));
   const int64_t last = static_cast<int64_t>(std::floor(to / duration));
   if (last - first > kMaxPasses) first = last - kMaxPasses;
@@ -196,6 +198,12 @@ void TimelinePlayback::Tick(double deltaTime) {
       const double base = static_cast<double>(wraps_) * duration;
       const double unwrappedFrom = base + from;
       const double unwrappedTo = base + to;
+      if (!(unwrappedTo / duration < 1e15)) {  // runaway clock: start the pass count over
+        wraps_ = 0;
+        time_ = std::fmod(to, duration);
+        host_.EvaluateAt(time_);
+        return;
+      }
       const auto passes = static_cast<int64_t>(std::floor(unwrappedTo / duration));
       wraps_ = passes;
       time_ = unwrappedTo - static_cast<double>(passes) * duration;

@@ -300,3 +300,37 @@ TEST(TimelineDefinition, BadDocumentsNameTheTimelineAndTrack) {
 
 }  // namespace
 }  // namespace puddle
+
+namespace puddle {
+namespace {
+
+TEST(TimelinePlaybackInput, AbsurdAndInvalidTimesAreHandledSafely) {
+  const double times[] = {std::numeric_limits<double>::quiet_NaN(), -5, 1e300, std::numeric_limits<double>::infinity()};
+  for (DirectorWrapMode mode : {DirectorWrapMode::Hold, DirectorWrapMode::Loop, DirectorWrapMode::None}) {
+    for (double t : times) {
+      RecordingPlaybackHost host;
+      TimelinePlayback p(host);
+      p.SetDefinition(SignalParsedTimeline());
+      p.SetWrapMode(mode);
+      p.Play();
+      p.Tick(0.1);
+      p.SetTime(t);
+      p.Tick(0.1);
+      p.Tick(1e300);
+      EXPECT_TRUE(p.Time() >= 0 && p.Time() <= 1e9) << t;
+      if (mode != DirectorWrapMode::Loop) {
+        EXPECT_LE(p.Time(), p.Duration()) << t;
+      }
+    }
+  }
+}
+
+TEST(AnimationClipInput, AbsurdTimesFireNothingAndDoNotOverflow) {
+  const AnimationClip loop("loop", 1, true, {}, {{0.5f, "E", {}}});
+  int fired = 0;
+  loop.ForEachEventBetween(1e30, 1e30 + 5, false, [&](const AnimationEvent&) { ++fired; });
+  EXPECT_EQ(fired, 0);
+}
+
+}  // namespace
+}  // namespace puddle
