@@ -16,6 +16,7 @@
 #include "games/top/SceneManager.hpp"
 #include "games/top/TopTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
+#include "trellin/TrellinTypes.hpp"
 
 int main(int argc, char** argv) {
   puddle::ApplicationConfig config;
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   puddle::InstallRenderAutomationHooks();
   puddle::InstallUiAutomationHooks();
   config.catalogSetup.push_back([] { puddle::RegisterRenderCatalogKinds(puddle::Catalog::Current()); });
+  Quibblo::Trellin::RegisterTrellinTypes();
   config.catalogSetup.push_back([] { puddle::RegisterAudioCatalogKinds(puddle::Catalog::Current()); });
   config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
   puddle::RegisterAnimationTypes();

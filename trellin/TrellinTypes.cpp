@@ -1,0 +1,21 @@
+#include "trellin/TrellinTypes.hpp"
+
+#include "engine/content/Binding.hpp"
+#include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Core/Launcher.hpp"
+#include "trellin/Setting/MasterDataContainer.hpp"
+#include "trellin/Setting/SettingContainer.hpp"
+#include "trellin/Setting/UriSetting.hpp"
+
+namespace Quibblo::Trellin {
+
+void RegisterTrellinTypes() {
+  auto& registry = puddle::TypeRegistry::Instance();
+  registry.RegisterComponent<Launcher>("Quibblo.Trellin.Launcher");
+  registry.RegisterComponent<EventPreventer>("Quibblo.Trellin.EventPreventer");
+  registry.RegisterAsset<SettingContainer>("Quibblo.Trellin.SettingContainer");
+  registry.RegisterAsset<MasterDataContainer>("Quibblo.Trellin.MasterDataContainer");
+  registry.RegisterAsset<UriSetting>("Quibblo.Trellin.UriSetting");
+}
+
+}  // namespace Quibblo::Trellin
