@@ -18,6 +18,7 @@
 #include "games/top/TopTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
+#include "trellin/TrellinTypes.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> roots;
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         puddle::RegisterRenderTypes();
         puddle::RegisterUiTypes();
         puddle::RegisterRenderSampleTypes();
+        Quibblo::Trellin::RegisterTrellinTypes();
         puddle::Engine engine;
         puddle::Catalog catalog;
         puddle::RegisterAudioCatalogKinds(catalog);

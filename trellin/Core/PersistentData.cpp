@@ -147,7 +147,8 @@ puddle::Task<void> AfterPrevious(puddle::Task<void> previous, std::function<void
     co_await previous;
   } catch (...) {
   }
-  co_await RunOnWorker(std::move(work));
+  puddle::Task<void> run = RunOnWorker(std::move(work));
+  co_await run;
 }
 
 }  // namespace
@@ -195,15 +196,14 @@ void PersistentData::InitializeInstance() {
 
 puddle::Task<void> PersistentData::LoadAsync() {
   auto keepAlive = weak_from_this().lock();
-  std::error_code ec;
-  if (!fs::exists(filePath_, ec)) {
-    container_ = PersistentDataContainer();
-    loaded_ = true;
-    co_return;
-  }
   auto outcome = std::make_shared<LoadOutcome>();
-  fs::path path = filePath_;
-  co_await RunOnWorker([outcome, path] { *outcome = ReadStore(path); });
+  std::error_code ec;
+  // A missing file gives the empty store at once, without a thread switch.
+  if (fs::exists(filePath_, ec)) {
+    std::function<void()> job = [outcome, path = filePath_] { *outcome = ReadStore(path); };
+    puddle::Task<void> read = RunOnWorker(std::move(job));
+    co_await read;
+  }
   if (outcome->error) std::rethrow_exception(outcome->error);
   if (!outcome->warning.empty()) puddle::Log::Warning(outcome->warning);
   container_ = std::move(outcome->container);
@@ -228,7 +228,8 @@ puddle::Task<void> PersistentData::SaveAsync() {
     fs::create_directories(path.parent_path(), ec);
     if (ec) throw PersistentDataIOException("Cannot create the folder '" + path.parent_path().string() + "': " + ec.message());
   }
-  puddle::Task<void> write = AfterPrevious(pendingFileWork_, [snapshot, path] { WriteAtomically(path, snapshot->ToJsonText()); });
+  std::function<void()> job = [snapshot, path] { WriteAtomically(path, snapshot->ToJsonText()); };
+  puddle::Task<void> write = AfterPrevious(pendingFileWork_, std::move(job));
   pendingFileWork_ = write;
   co_await write;
 }
@@ -237,14 +238,16 @@ puddle::Task<void> PersistentData::ClearAsync() {
   auto keepAlive = weak_from_this().lock();
   Container().Clear();
   std::error_code ec;
-  if (!fs::exists(filePath_, ec) && pendingFileWork_.IsCompleted()) co_return;
-  fs::path path = filePath_;
-  puddle::Task<void> remove = AfterPrevious(pendingFileWork_, [path] {
-    std::error_code existsError;
-    if (fs::exists(path, existsError)) DeleteFile(path);
-  });
-  pendingFileWork_ = remove;
-  co_await remove;
+  // Waits for a save still in flight, so that it cannot bring the file back afterwards.
+  if (fs::exists(filePath_, ec) || !pendingFileWork_.IsCompleted()) {
+    std::function<void()> job = [path = filePath_] {
+      std::error_code existsError;
+      if (fs::exists(path, existsError)) DeleteFile(path);
+    };
+    puddle::Task<void> remove = AfterPrevious(pendingFileWork_, std::move(job));
+    pendingFileWork_ = remove;
+    co_await remove;
+  }
 }
 
 PersistentDataContainer& PersistentData::Container() {

@@ -83,12 +83,15 @@ TEST_F(SceneLoaderTest, AnUnknownAddressFailsWithTheJapaneseMessageAndRestoresTh
 }
 
 TEST_F(SceneLoaderTest, ACancelledLoadEndsCancelledAndClosesTheScope) {
+  int originalCalls = 0;
+  catalog.SetFailureHandler([&](const std::exception_ptr&) { ++originalCalls; });
   puddle::CancellationTokenSource cts;
   cts.Cancel();
   auto task = SceneLoader::LoadWithoutThickCurtainAsync("Title", LoadSceneMode::Single, cts.Token());
   RunUntilDone(task);
   EXPECT_TRUE(task.IsCanceled());
-  EXPECT_FALSE(catalog.GetFailureHandler());
+  EXPECT_THROW(catalog.Load<puddle::DataAsset>("Missing"), puddle::CatalogException);
+  EXPECT_EQ(originalCalls, 1);
   EXPECT_TRUE(SceneLoader::LoadedSceneInstances().empty());
 }
 
