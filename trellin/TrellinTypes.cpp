@@ -1,7 +1,9 @@
 #include "trellin/TrellinTypes.hpp"
 
 #include "engine/content/Binding.hpp"
+#include "trellin/Component/AudioDispatcher.hpp"
 #include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Component/MusicDirector.hpp"
 #include "trellin/Core/Launcher.hpp"
 #include "trellin/Setting/MasterDataContainer.hpp"
 #include "trellin/Setting/SettingContainer.hpp"
@@ -13,6 +15,8 @@ void RegisterTrellinTypes() {
   auto& registry = puddle::TypeRegistry::Instance();
   registry.RegisterComponent<Launcher>("Quibblo.Trellin.Launcher");
   registry.RegisterComponent<EventPreventer>("Quibblo.Trellin.EventPreventer");
+  registry.RegisterComponent<MusicDirector>("Quibblo.Trellin.MusicDirector");
+  registry.RegisterComponent<AudioDispatcher>("Quibblo.Trellin.AudioDispatcher");
   registry.RegisterAsset<SettingContainer>("Quibblo.Trellin.SettingContainer");
   registry.RegisterAsset<MasterDataContainer>("Quibblo.Trellin.MasterDataContainer");
   registry.RegisterAsset<UriSetting>("Quibblo.Trellin.UriSetting");
