@@ -4,10 +4,12 @@
 #include "trellin/Component/AudioDispatcher.hpp"
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Component/MusicDirector.hpp"
+#include "trellin/Component/SingleAnimation.hpp"
 #include "trellin/Core/Launcher.hpp"
 #include "trellin/Setting/MasterDataContainer.hpp"
 #include "trellin/Setting/SettingContainer.hpp"
 #include "trellin/Setting/UriSetting.hpp"
+#include "trellin/Timeline/RunnableMarkerReceiver.hpp"
 
 namespace Quibblo::Trellin {
 
@@ -17,6 +19,8 @@ void RegisterTrellinTypes() {
   registry.RegisterComponent<EventPreventer>("Quibblo.Trellin.EventPreventer");
   registry.RegisterComponent<MusicDirector>("Quibblo.Trellin.MusicDirector");
   registry.RegisterComponent<AudioDispatcher>("Quibblo.Trellin.AudioDispatcher");
+  registry.RegisterComponent<SingleAnimation>("Quibblo.Trellin.SingleAnimation");
+  registry.RegisterComponent<RunnableMarkerReceiver>("Quibblo.Trellin.RunnableMarkerReceiver");
   registry.RegisterAsset<SettingContainer>("Quibblo.Trellin.SettingContainer");
   registry.RegisterAsset<MasterDataContainer>("Quibblo.Trellin.MasterDataContainer");
   registry.RegisterAsset<UriSetting>("Quibblo.Trellin.UriSetting");
