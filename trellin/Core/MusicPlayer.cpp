@@ -14,14 +14,14 @@ using puddle::Ref;
 using namespace ::Trellin::Runtime::Scripts::Message;
 
 namespace {
-std::unique_ptr<MusicPlayer>& CurrentSlot() {
+std::unique_ptr<MusicPlayer>& CurrentMusicPlayer() {
   static std::unique_ptr<MusicPlayer> current;
   return current;
 }
 }  // namespace
 
 MusicPlayer& MusicPlayer::Current() {
-  auto& slot = CurrentSlot();
+  auto& slot = CurrentMusicPlayer();
   if (!slot || !slot->object_) slot.reset(new MusicPlayer());
   return *slot;
 }

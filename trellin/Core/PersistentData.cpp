@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<PersistentData>& CurrentSlot() {
+std::shared_ptr<PersistentData>& CurrentStore() {
   static std::shared_ptr<PersistentData> current;
   return current;
 }
@@ -157,9 +157,9 @@ PersistentData::PersistentData() : PersistentData(PersistentDataPath() / kFileNa
 
 PersistentData::PersistentData(fs::path filePath) : filePath_(std::move(filePath)) {}
 
-std::shared_ptr<PersistentData> PersistentData::Current() { return CurrentSlot(); }
+std::shared_ptr<PersistentData> PersistentData::Current() { return CurrentStore(); }
 
-void PersistentData::SetCurrent(std::shared_ptr<PersistentData> store) { CurrentSlot() = std::move(store); }
+void PersistentData::SetCurrent(std::shared_ptr<PersistentData> store) { CurrentStore() = std::move(store); }
 
 fs::path PersistentData::PersistentDataPath() {
   auto& slot = PathSlot();
@@ -181,16 +181,16 @@ fs::path PersistentData::PersistentDataPath() {
 void PersistentData::SetPersistentDataPath(fs::path folder) { PathSlot() = std::move(folder); }
 
 puddle::Task<void> PersistentData::InitializeInstanceAsync() {
-  if (CurrentSlot()) co_return;
+  if (CurrentStore()) co_return;
   auto store = std::make_shared<PersistentData>();
-  CurrentSlot() = store;
+  CurrentStore() = store;
   co_await store->LoadAsync();
 }
 
 void PersistentData::InitializeInstance() {
-  if (CurrentSlot()) return;
+  if (CurrentStore()) return;
   auto store = std::make_shared<PersistentData>();
-  CurrentSlot() = store;
+  CurrentStore() = store;
   store->Load();
 }
 
@@ -276,7 +276,7 @@ void PersistentData::ThrowUnregistered(const char* mangledName) {
 
 void PersistentData::Dispose() {
   container_.Clear();
-  if (CurrentSlot().get() == this) CurrentSlot().reset();
+  if (CurrentStore().get() == this) CurrentStore().reset();
 }
 
 }  // namespace Quibblo::Trellin

@@ -18,11 +18,13 @@ class ServiceBase {
   ServiceContainer& GetServiceContainer();
   // Null when there is none yet.
   const std::shared_ptr<PersistentData>& PersistentDataRef();
-  const std::shared_ptr<ServiceContainer>& ServiceContainerRef();
+  std::shared_ptr<ServiceContainer> ServiceContainerRef();
 
  private:
   std::shared_ptr<PersistentData> persistentData_;
-  std::shared_ptr<ServiceContainer> serviceContainer_;
+  // Weak: the registry owns its services, and it outlives them anyway.
+  std::weak_ptr<ServiceContainer> serviceContainer_;
+  bool serviceContainerTaken_ = false;
 };
 
 }  // namespace Quibblo::Trellin

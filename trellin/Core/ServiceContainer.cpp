@@ -7,7 +7,7 @@
 namespace Quibblo::Trellin {
 namespace {
 
-std::shared_ptr<ServiceContainer>& CurrentSlot() {
+std::shared_ptr<ServiceContainer>& CurrentRegistry() {
   static std::shared_ptr<ServiceContainer> current;
   return current;
 }
@@ -22,13 +22,13 @@ T& Required(const std::shared_ptr<T>& p, const char* what) {
 
 ServiceContainer::ServiceContainer(std::shared_ptr<PersistentData> persistentData) : persistentData_(std::move(persistentData)) {}
 
-std::shared_ptr<ServiceContainer> ServiceContainer::Current() { return CurrentSlot(); }
+std::shared_ptr<ServiceContainer> ServiceContainer::Current() { return CurrentRegistry(); }
 
-void ServiceContainer::SetCurrent(std::shared_ptr<ServiceContainer> container) { CurrentSlot() = std::move(container); }
+void ServiceContainer::SetCurrent(std::shared_ptr<ServiceContainer> container) { CurrentRegistry() = std::move(container); }
 
 void ServiceContainer::InitializeInstance(std::shared_ptr<PersistentData> persistentData) {
-  if (CurrentSlot()) return;
-  CurrentSlot() = std::make_shared<ServiceContainer>(std::move(persistentData));
+  if (CurrentRegistry()) return;
+  CurrentRegistry() = std::make_shared<ServiceContainer>(std::move(persistentData));
 }
 
 void ServiceContainer::Dispose() {
@@ -40,12 +40,18 @@ const std::shared_ptr<PersistentData>& ServiceBase::PersistentDataRef() {
   if (!persistentData_) persistentData_ = PersistentData::Current();
   return persistentData_;
 }
-const std::shared_ptr<ServiceContainer>& ServiceBase::ServiceContainerRef() {
-  if (!serviceContainer_) serviceContainer_ = ServiceContainer::Current();
-  return serviceContainer_;
+std::shared_ptr<ServiceContainer> ServiceBase::ServiceContainerRef() {
+  if (!serviceContainerTaken_ || serviceContainer_.expired()) {
+    serviceContainer_ = ServiceContainer::Current();
+    serviceContainerTaken_ = !serviceContainer_.expired();
+  }
+  return serviceContainer_.lock();
 }
 PersistentData& ServiceBase::GetPersistentData() { return Required(PersistentDataRef(), "The persistent store"); }
-ServiceContainer& ServiceBase::GetServiceContainer() { return Required(ServiceContainerRef(), "The service registry"); }
+ServiceContainer& ServiceBase::GetServiceContainer() {
+  auto registry = ServiceContainerRef();
+  return Required(registry, "The service registry");  // kept alive by ServiceContainer::Current
+}
 
 const std::shared_ptr<PersistentData>& PresenterBase::PersistentDataRef() {
   if (!persistentData_) persistentData_ = PersistentData::Current();

@@ -63,11 +63,16 @@ puddle::Observable<float> Timer::GetRemainingPercentageAsObservable() const {
 }
 
 puddle::Observable<puddle::Unit> Timer::Milestone(std::function<bool(float)> condition) const {
-  auto state = state_;
-  return puddle::Observable<puddle::Unit>([state, condition](const puddle::Observer<puddle::Unit>& down) {
+  std::weak_ptr<State> weakState = state_;
+  return puddle::Observable<puddle::Unit>([weakState, condition](const puddle::Observer<puddle::Unit>& down) {
+    auto state = weakState.lock();
+    if (!state) return puddle::Disposable{};
     auto watch = std::make_shared<puddle::SerialDisposable>();
-    puddle::Disposable arming = state->onInitialize.Subscribe([state, condition, down, watch](const puddle::Unit&) {
-      watch->Set(state->tick.AsObservable().Where(condition).First().Subscribe(
+    // The state's own subjects hold this handler, so it must not hold the state.
+    puddle::Disposable arming = state->onInitialize.Subscribe([weakState, condition, down, watch](const puddle::Unit&) {
+      auto current = weakState.lock();
+      if (!current) return;
+      watch->Set(current->tick.AsObservable().Where(condition).First().Subscribe(
           [down](const float&) { down.OnNext(puddle::Unit{}); }));
     });
     return puddle::Disposable::Create([arming, watch] {

@@ -22,7 +22,7 @@ using Quibblo::Trellin::MusicPlayer;
 using namespace ::Trellin::Runtime::Scripts::Message;
 namespace AudioSourceExtensions = Quibblo::Trellin::AudioSourceExtensions;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kMusicFrame = 1.0f / 60.0f;
 
 std::unique_ptr<AudioClip> ClipOfSeconds(double seconds, const std::string& name) {
   puddle::AudioBuffer b;
@@ -41,7 +41,7 @@ class MusicPlayerTest : public FrameworkTest {
     jingle = ClipOfSeconds(0.5, "jingle");
   }
   ~MusicPlayerTest() override { puddle::AudioSystem::ResetCurrent(); }
-  void Frames(int n) { engine.StepFrames(n, kFrame); }
+  void Frames(int n) { engine.StepFrames(n, kMusicFrame); }
 
   std::unique_ptr<AudioClip> music, jingle;
 };
@@ -131,7 +131,7 @@ TEST_F(MusicPlayerTest, AnEffectHoldsTheMusicBackBetweenItsMessages) {
   EXPECT_EQ(events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(startFrame, called + 31);  // after the 30-frame fade
   EXPECT_GE(backAt - finishedAt, 0.4 - 1e-6);
-  EXPECT_LT(backAt - finishedAt, 0.4 + kFrame + 1e-6);
+  EXPECT_LT(backAt - finishedAt, 0.4 + kMusicFrame + 1e-6);
   EXPECT_EQ(player.AudioSourceBGM()->Volume(), 1.0f);
   EXPECT_TRUE(player.AudioSourceBGM()->IsPlaying());
   EXPECT_GT(player.AudioSourceBGM()->Time(), 0.1f);  // resumed where it was paused

@@ -11,12 +11,12 @@ namespace {
 using Quibblo::Trellin::Timer;
 
 // Frames of exactly 0.25 s keep the sums exact in floats.
-constexpr float kFrame = 0.25f;
+constexpr float kTimerFrame = 0.25f;
 
 class TimerTest : public ::testing::Test {
  protected:
   ~TimerTest() override { puddle::Time::SetTimeScale(1); }
-  void Frames(int n) { engine.StepFrames(n, kFrame); }
+  void Frames(int n) { engine.StepFrames(n, kTimerFrame); }
   puddle::Engine engine;
 };
 
