@@ -3,7 +3,9 @@
 #include "engine/content/Binding.hpp"
 #include "trellin/Component/AudioDispatcher.hpp"
 #include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Component/GradientTextureGenerator.hpp"
 #include "trellin/Component/MusicDirector.hpp"
+#include "trellin/Component/ResolutionAdjuster.hpp"
 #include "trellin/Component/SingleAnimation.hpp"
 #include "trellin/Core/Launcher.hpp"
 #include "trellin/Setting/MasterDataContainer.hpp"
@@ -21,6 +23,8 @@ void RegisterTrellinTypes() {
   registry.RegisterComponent<AudioDispatcher>("Quibblo.Trellin.AudioDispatcher");
   registry.RegisterComponent<SingleAnimation>("Quibblo.Trellin.SingleAnimation");
   registry.RegisterComponent<RunnableMarkerReceiver>("Quibblo.Trellin.RunnableMarkerReceiver");
+  registry.RegisterComponent<ResolutionAdjuster>("Quibblo.Trellin.ResolutionAdjuster");
+  registry.RegisterComponent<GradientTextureGenerator>("Quibblo.Trellin.GradientTextureGenerator");
   registry.RegisterAsset<SettingContainer>("Quibblo.Trellin.SettingContainer");
   registry.RegisterAsset<MasterDataContainer>("Quibblo.Trellin.MasterDataContainer");
   registry.RegisterAsset<UriSetting>("Quibblo.Trellin.UriSetting");

@@ -7,7 +7,12 @@ namespace Quibblo::Trellin {
 
 using puddle::Ref;
 
-void EventPreventer::Bind(puddle::Binder<EventPreventer>& b) { b.Field("collider2Ds", &EventPreventer::collider2Ds); }
+void EventPreventer::Bind(puddle::Binder<EventPreventer>& b) {
+  b.Field("raycasters", &EventPreventer::raycasters);
+  b.Field("canvasGroups", &EventPreventer::canvasGroups);
+  b.Field("graphics", &EventPreventer::graphics);
+  b.Field("collider2Ds", &EventPreventer::collider2Ds);
+}
 
 puddle::ReactiveProperty<int>& EventPreventer::PreventRequestCount() {
   static puddle::ReactiveProperty<int> count(0);
@@ -40,14 +45,28 @@ void EventPreventer::Release() {
 
 void EventPreventer::ResetPrevention() { PreventRequestCount().SetValue(0); }
 
+void EventPreventer::ChangeEventPrevention(const Ref<puddle::BaseRaycaster>& target, bool prevention) {
+  if (puddle::BaseRaycaster* r = target.Get()) r->SetEnabled(!prevention);
+}
+
+void EventPreventer::ChangeEventPrevention(const Ref<puddle::CanvasGroup>& target, bool prevention) {
+  if (puddle::CanvasGroup* g = target.Get()) g->SetInteractable(!prevention);
+}
+
+void EventPreventer::ChangeEventPrevention(const Ref<puddle::Graphic>& target, bool prevention) {
+  if (puddle::Graphic* g = target.Get()) g->SetRaycastTarget(!prevention);
+}
+
 void EventPreventer::ChangeEventPrevention(const Ref<puddle::Collider2D>& target, bool prevention) {
   if (puddle::Collider2D* c = target.Get()) c->SetEnabled(!prevention);
 }
 
 void EventPreventer::ChangeEventPrevention(bool prevention) {
-  // A copy: switching a collider may run code that registers or removes others.
-  auto colliders = collider2Ds;
-  for (const auto& c : colliders) ChangeEventPrevention(c, prevention);
+  // Copies: switching an object may run code that registers or removes others.
+  for (const auto& r : std::vector(raycasters)) ChangeEventPrevention(r, prevention);
+  for (const auto& g : std::vector(canvasGroups)) ChangeEventPrevention(g, prevention);
+  for (const auto& g : std::vector(graphics)) ChangeEventPrevention(g, prevention);
+  for (const auto& c : std::vector(collider2Ds)) ChangeEventPrevention(c, prevention);
 }
 
 void EventPreventer::Awake() {
@@ -68,6 +87,9 @@ void EventPreventer::RegisterInto(std::vector<Ref<T>>& list, Ref<T> item) {
   }
 }
 
+void EventPreventer::Register(Ref<puddle::BaseRaycaster> raycaster) { RegisterInto(raycasters, raycaster); }
+void EventPreventer::Register(Ref<puddle::CanvasGroup> canvasGroup) { RegisterInto(canvasGroups, canvasGroup); }
+void EventPreventer::Register(Ref<puddle::Graphic> graphic) { RegisterInto(graphics, graphic); }
 void EventPreventer::Register(Ref<puddle::Collider2D> collider2D) { RegisterInto(collider2Ds, collider2D); }
 
 }  // namespace Quibblo::Trellin

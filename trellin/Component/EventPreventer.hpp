@@ -1,7 +1,9 @@
 #pragma once
 // Input blocking: one process-wide count of open prevention requests; while it is above 0 every
-// EventPreventer in the open scenes switches the touch-receiving parts it holds off (colliders
-// disabled), and back on when the count returns to 0. Every scene load resets the count.
+// EventPreventer in the open scenes switches the touch-receiving parts it holds off (raycasters and
+// colliders disabled, canvas groups not interactable, graphics no raycast targets), and back on
+// when the count returns to 0. Every scene load resets the count. (The engine is 2D: there are no
+// 3D colliders to hold.)
 #include <vector>
 
 #include "engine/content/Binding.hpp"
@@ -10,6 +12,9 @@
 #include "engine/rx/Disposable.hpp"
 #include "engine/rx/FrameStreams.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace Quibblo::Trellin {
 
@@ -34,14 +39,23 @@ class EventPreventer : public puddle::Component {
   static void Release();
   static void ResetPrevention();
 
+  static void ChangeEventPrevention(const puddle::Ref<puddle::BaseRaycaster>& target, bool prevention);
+  static void ChangeEventPrevention(const puddle::Ref<puddle::CanvasGroup>& target, bool prevention);
+  static void ChangeEventPrevention(const puddle::Ref<puddle::Graphic>& target, bool prevention);
   static void ChangeEventPrevention(const puddle::Ref<puddle::Collider2D>& target, bool prevention);
 
   // Applies `prevention` to every held object, list by list.
   void ChangeEventPrevention(bool prevention);
+  void Register(puddle::Ref<puddle::BaseRaycaster> raycaster);
+  void Register(puddle::Ref<puddle::CanvasGroup> canvasGroup);
+  void Register(puddle::Ref<puddle::Graphic> graphic);
   void Register(puddle::Ref<puddle::Collider2D> collider2D);
 
   const std::vector<puddle::Ref<puddle::Collider2D>>& Collider2Ds() const { return collider2Ds; }
 
+  std::vector<puddle::Ref<puddle::BaseRaycaster>> raycasters;
+  std::vector<puddle::Ref<puddle::CanvasGroup>> canvasGroups;
+  std::vector<puddle::Ref<puddle::Graphic>> graphics;
   std::vector<puddle::Ref<puddle::Collider2D>> collider2Ds;
 
  protected:

@@ -4,6 +4,7 @@
 
 #include "../TrellinTestSupport.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
+#include "engine/ui/Raycasters.hpp"
 
 namespace trellin_test {
 namespace {
@@ -85,6 +86,26 @@ TEST_F(EventPreventerTest, HeldCollidersFollowTheCount) {
   EXPECT_FALSE(switchedOff->Enabled());
   EventPreventer::ResetPrevention();
   EXPECT_TRUE(switchedOff->Enabled());
+}
+
+TEST_F(EventPreventerTest, UiPartsAreSwitchedByKind) {
+  auto canvas = SceneObject::Create("Canvas");
+  auto* raycaster = canvas->AddComponent<puddle::GraphicRaycaster>();
+  auto* group = canvas->AddComponent<puddle::CanvasGroup>();
+  auto* image = SceneObject::Create("Image", canvas)->AddComponent<puddle::Image>();
+  auto* preventer = SceneObject::Create("Preventer")->AddComponent<EventPreventer>();
+  preventer->Register(Ref<puddle::BaseRaycaster>(raycaster));
+  preventer->Register(Ref<puddle::CanvasGroup>(group));
+  preventer->Register(Ref<puddle::Graphic>(image));
+  auto handle = EventPreventer::Prevent();
+  EXPECT_FALSE(raycaster->Enabled());
+  EXPECT_FALSE(group->Interactable());
+  EXPECT_FALSE(image->RaycastTarget());
+  EXPECT_TRUE(group->Enabled());  // a group is made not interactable, not switched off
+  handle.Dispose();
+  EXPECT_TRUE(raycaster->Enabled());
+  EXPECT_TRUE(group->Interactable());
+  EXPECT_TRUE(image->RaycastTarget());
 }
 
 }  // namespace
