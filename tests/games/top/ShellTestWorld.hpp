@@ -16,6 +16,9 @@
 #include "engine/rx/MessageBroker.hpp"
 #include "tests/engine/audio/AudioTestClips.hpp"
 #include "tests/engine/support/TempDir.hpp"
+#include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Core/PersistentData.hpp"
+#include "trellin/Core/ServiceContainer.hpp"
 
 namespace Quibblo::Top::testing {
 
@@ -41,6 +44,11 @@ class ShellTestWorld {
                                           puddle::testclips::Sine(440, 0.5, 22050));
     for (const char* clip : {"BGM_Top", "BGM_Game", "BGM_Game2"}) WriteBytes(std::string("audio/") + clip + ".wav", wav);
 
+    // Every world starts without a store or registry of its own, on a data folder of its own.
+    Quibblo::Trellin::PersistentData::SetCurrent(nullptr);
+    Quibblo::Trellin::ServiceContainer::SetCurrent(nullptr);
+    Quibblo::Trellin::PersistentData::SetPersistentDataPath(dir_.Path() / "data");
+    Quibblo::Trellin::EventPreventer::ResetPrevention();
     engine_ = std::make_unique<puddle::Engine>();
     catalog_ = std::make_unique<puddle::Catalog>();
     puddle::RegisterAudioCatalogKinds(*catalog_);
@@ -50,6 +58,8 @@ class ShellTestWorld {
   ~ShellTestWorld() {
     catalog_.reset();
     engine_.reset();
+    Quibblo::Trellin::PersistentData::SetCurrent(nullptr);
+    Quibblo::Trellin::ServiceContainer::SetCurrent(nullptr);
     puddle::MessageBroker::Default().Clear();
     puddle::Debug::SetLogEnabled(true);
   }
