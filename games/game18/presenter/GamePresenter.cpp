@@ -1,0 +1,33 @@
+#include "games/game18/presenter/GamePresenter.hpp"
+
+#include <string>
+
+#include "games/common/TimelinePlayback.hpp"
+#include "trellin/Component/EventPreventer.hpp"
+
+namespace Quibblo::Game18::Presenter {
+
+View::Game::ISlimeArea& GamePresenter::Area(Model::SlimeAreaType areaType) const {
+  for (const auto& area : slimeAreaList)
+    if (auto* a = area.Get(); a && a->AreaType() == areaType) return *a;
+  throw puddle::InvalidOperationException("Sequence contains no matching element: game 18 has no " +
+                                          std::string(puddle::EnumName(areaType)) + " area.");
+}
+
+// The handle is not kept: StartGame's resume releases the request.
+void GamePresenter::EventHandlingPrevent() { (void)Trellin::EventPreventer::Prevent(); }
+void GamePresenter::EventHandlingResume() { Trellin::EventPreventer::Release(); }
+
+puddle::Task<void> GamePresenter::PerformUniteAsync(puddle::CancellationToken token) {
+  return Common::PlayTimelineAsync(timelineUnite, std::move(token));
+}
+
+puddle::Task<void> GamePresenter::PerformMoveToNextAsync(puddle::CancellationToken token) {
+  return Common::PlayTimelineAsync(timelineMoveToNext, std::move(token));
+}
+
+void GamePresenter::PlayAudioClipOneShot(puddle::Ref<puddle::AudioClip> clip) {
+  if (audioSource && clip) audioSource->PlayOneShot(clip, 1.0f);
+}
+
+}  // namespace Quibblo::Game18::Presenter
