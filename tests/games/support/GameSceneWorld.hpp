@@ -1,0 +1,109 @@
+#pragma once
+// A headless world for the scenario tests: an engine with audio and a catalog over the source and
+// baked content folders, every type the games use registered, and taps injected at the screen
+// points of scene objects.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/anim/AnimationContent.hpp"
+#include "engine/audio/AudioFrameHook.hpp"
+#include "engine/audio/AudioTypes.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "games/common/CommonTypes.hpp"
+#include "games/game01/Game01Types.hpp"
+#include "games/game18/Game18Types.hpp"
+#include "trellin/Component/EventPreventer.hpp"
+#include "trellin/TrellinTypes.hpp"
+
+namespace Quibblo::GamesTesting {
+
+inline void RegisterGameTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  puddle::RegisterAudioTypes();
+  puddle::RegisterPhysicsTypes();
+  puddle::RegisterRenderTypes();
+  puddle::RegisterUiTypes();
+  puddle::RegisterAnimationTypes();
+  Trellin::RegisterTrellinTypes();
+  Common::RegisterCommonTypes();
+  Game01::RegisterGame01Types();
+  Game18::RegisterGame18Types();
+}
+
+class GameSceneWorld : public ::testing::Test {
+ protected:
+  GameSceneWorld() {
+    RegisterGameTypes();
+    puddle::Random::InitState(20261223);
+    puddle::Screen::SetSize(1278, 2048);
+    engine_ = std::make_unique<puddle::Engine>();
+    catalog_ = std::make_unique<puddle::Catalog>();
+    puddle::RegisterRenderCatalogKinds(*catalog_);
+    puddle::RegisterAudioCatalogKinds(*catalog_);
+    puddle::RegisterAnimationContent(*catalog_);
+    catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
+    catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
+    puddle::AttachAudioToEngine();
+    Trellin::EventPreventer::ResetPrevention();
+  }
+  ~GameSceneWorld() override {
+    catalog_.reset();
+    engine_.reset();
+    puddle::Input::SetMultiTouchEnabled(true);
+  }
+
+  void LoadScene(const std::string& address) {
+    catalog_->LoadScene(address, puddle::LoadSceneMode::Single);
+  }
+  void Frames(int n) { engine_->StepFrames(n); }
+  void Seconds(double s) { engine_->StepFrames(static_cast<int>(s * 60 + 0.5)); }
+
+  // A tap (down this frame, up the next) at the object's place on the screen.
+  void Tap(const puddle::Ref<puddle::SceneObject>& object) {
+    std::optional<puddle::Vector2> point = puddle::ScreenPointOf(object);
+    ASSERT_TRUE(point.has_value()) << "no screen point for the object";
+    puddle::Input::InjectFingerDown(0, *point);
+    Frames(1);
+    puddle::Input::InjectFingerUp(0, *point);
+    Frames(1);
+  }
+  // The finger goes down now; the frame that hears it is stepped by the caller.
+  void PressAt(const puddle::Ref<puddle::SceneObject>& object) {
+    std::optional<puddle::Vector2> point = puddle::ScreenPointOf(object);
+    ASSERT_TRUE(point.has_value());
+    puddle::Input::InjectFingerDown(0, *point);
+  }
+  void ReleaseAt(const puddle::Ref<puddle::SceneObject>& object) {
+    std::optional<puddle::Vector2> point = puddle::ScreenPointOf(object);
+    ASSERT_TRUE(point.has_value());
+    puddle::Input::InjectFingerUp(0, *point);
+  }
+
+  template <class T>
+  T& The() {
+    T* found = engine_->FindObjectOfType<T>();
+    if (found == nullptr) throw puddle::InvalidOperationException("the scene has no such component");
+    return *found;
+  }
+
+  puddle::Engine& Engine() { return *engine_; }
+  puddle::Catalog& Catalog() { return *catalog_; }
+
+ private:
+  std::unique_ptr<puddle::Engine> engine_;
+  std::unique_ptr<puddle::Catalog> catalog_;
+};
+
+}  // namespace Quibblo::GamesTesting
