@@ -12,6 +12,9 @@
 #include "engine/render/RenderTypes.hpp"
 #include "engine/samples/RenderSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
+#include "games/common/CommonTypes.hpp"
+#include "games/game01/Game01Types.hpp"
+#include "games/game18/Game18Types.hpp"
 #include "games/top/DisableAnalytics.hpp"
 #include "games/top/SceneManager.hpp"
 #include "games/top/TopTypes.hpp"
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
   puddle::RegisterAnimationSampleTypes();
   config.catalogSetup.push_back([] { puddle::RegisterAnimationContent(); });
   Quibblo::Top::RegisterTopTypes();
+  Quibblo::Common::RegisterCommonTypes();
+  Quibblo::Game01::RegisterGame01Types();
+  Quibblo::Game18::RegisterGame18Types();
   config.beforeFirstScene.push_back([] { Quibblo::Top::SceneManager::Initialize(); });
   config.beforeFirstScene.push_back([] { DisableAnalytics::OnRuntimeMethodLoad(); });
   return puddle::Application::Run(argc, argv, std::move(config));
