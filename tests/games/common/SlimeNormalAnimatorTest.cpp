@@ -1,5 +1,7 @@
 #include "games/common/slime/SlimeNormalAnimator.hpp"
 
+#include "engine/core/Exception.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,6 +1,7 @@
 // Game 18 as the child plays it: the real scene, headless, with taps on the slimes.
 #include <gtest/gtest.h>
 
+#include "engine/content/Document.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/rx/FrameStreams.hpp"
 #include "games/common/slime/SlimeColorRenderer.hpp"
