@@ -89,7 +89,8 @@ TEST_F(DetachAnimationControllerTest, AnAnimatorListedTwiceIsALayoutError) {
   auto other = SceneObject::CreateInactive("Other");
   auto* d = other->AddComponent<DetachAnimationController>();
   d->animatorList = {animators[0], animators[0]};
-  EXPECT_THROW(other->SetActive(true), puddle::InvalidOperationException);
+  other->SetActive(true);  // the error ends the component's creation and is logged
+  EXPECT_EQ(WarningsMentioning("twice"), 1);
 }
 
 }  // namespace
