@@ -15,6 +15,9 @@
 #include "engine/samples/PhysicsSamples.hpp"
 #include "engine/samples/RenderSamples.hpp"
 #include "engine/samples/SampleTypes.hpp"
+#include "games/common/CommonTypes.hpp"
+#include "games/game01/Game01Types.hpp"
+#include "games/game18/Game18Types.hpp"
 #include "games/top/TopTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
         puddle::RegisterUiTypes();
         puddle::RegisterRenderSampleTypes();
         Quibblo::Trellin::RegisterTrellinTypes();
+        Quibblo::Common::RegisterCommonTypes();
+        Quibblo::Game01::RegisterGame01Types();
+        Quibblo::Game18::RegisterGame18Types();
         puddle::Engine engine;
         puddle::Catalog catalog;
         puddle::RegisterAudioCatalogKinds(catalog);
