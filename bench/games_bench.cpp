@@ -1,0 +1,141 @@
+// Games 1 and 18 during play: headless frames (logic, physics, animation, audio mixing) and the
+// same frames drawn by the software renderer, as the desktop window does at 60 Hz.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationContent.hpp"
+#include "engine/audio/AudioFrameHook.hpp"
+#include "engine/audio/AudioTypes.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "games/common/CommonTypes.hpp"
+#include "games/game01/Game01Types.hpp"
+#include "games/game18/Game18Types.hpp"
+#include "trellin/TrellinTypes.hpp"
+
+namespace {
+
+void RegisterGamesBenchTypes() {
+  static const bool registered = [] {
+    puddle::RegisterAudioTypes();
+    puddle::RegisterPhysicsTypes();
+    puddle::RegisterRenderTypes();
+    puddle::RegisterUiTypes();
+    puddle::RegisterAnimationTypes();
+    Quibblo::Trellin::RegisterTrellinTypes();
+    Quibblo::Common::RegisterCommonTypes();
+    Quibblo::Game01::RegisterGame01Types();
+    Quibblo::Game18::RegisterGame18Types();
+    return true;
+  }();
+  (void)registered;
+}
+
+// A scene in play: a child taps a slime every second, moving along the slimes.
+class PlayingScene {
+ public:
+  explicit PlayingScene(const std::string& address, std::vector<std::string> slimes) : slimes_(std::move(slimes)) {
+    RegisterGamesBenchTypes();
+    puddle::Log::SetSink([](puddle::LogLevel, std::string_view) {});
+    puddle::Random::InitState(5);
+    puddle::Screen::SetSize(1278, 2048);
+    engine_ = std::make_unique<puddle::Engine>();
+    catalog_ = std::make_unique<puddle::Catalog>();
+    puddle::RegisterRenderCatalogKinds(*catalog_);
+    puddle::RegisterAudioCatalogKinds(*catalog_);
+    puddle::RegisterAnimationContent(*catalog_);
+    catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
+    catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
+    puddle::AttachAudioToEngine();
+    catalog_->LoadScene(address, puddle::LoadSceneMode::Single);
+    engine_->StepFrames(120);
+  }
+  ~PlayingScene() {
+    catalog_.reset();
+    engine_.reset();
+    puddle::Log::ResetSink();
+  }
+  void Frame() {
+    if (frame_ % 60 == 0) {
+      if (auto* o = FindSlime(slimes_[static_cast<size_t>(next_++ % slimes_.size())])) {
+        if (auto p = puddle::ScreenPointOf(o->AsRef())) puddle::Input::InjectFingerDown(0, *p);
+      }
+    } else if (frame_ % 60 == 1) {
+      puddle::Input::InjectFingerUp(0, {1, 1});
+    }
+    ++frame_;
+    engine_->Step(1.0f / 60.0f);
+  }
+
+ private:
+  puddle::SceneObject* FindSlime(const std::string& path) const {
+    puddle::SceneObject* found = engine_->ActiveScene()->Find(path);
+    return found && found->ActiveInHierarchy() ? found : nullptr;
+  }
+  std::vector<std::string> slimes_;
+  std::unique_ptr<puddle::Engine> engine_;
+  std::unique_ptr<puddle::Catalog> catalog_;
+  long long frame_ = 0;
+  int next_ = 0;
+};
+
+std::vector<std::string> Game01Slimes() {
+  std::vector<std::string> out;
+  for (int layout = 0; layout < 3; ++layout)
+    for (int i = 0; i < 8; ++i) out.push_back("Layouts/LayoutPattern" + std::to_string(layout) + "/Slime" + std::to_string(i));
+  return out;
+}
+std::vector<std::string> Game18Slimes() {
+  std::vector<std::string> out;
+  for (int i = 0; i < 5; ++i) out.push_back("PlayArea/Slime" + std::to_string(i));
+  return out;
+}
+
+void RunHeadless(benchmark::State& state, const std::string& scene, std::vector<std::string> slimes) {
+  try {
+    PlayingScene playing(scene, std::move(slimes));
+    for (auto _ : state) playing.Frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+// Frame plus drawing at the window's size (arg: screen height in pixels, portrait 1278:2048).
+void RunDrawn(benchmark::State& state, const std::string& scene, std::vector<std::string> slimes) {
+  try {
+    PlayingScene playing(scene, std::move(slimes));
+    const int height = static_cast<int>(state.range(0));
+    puddle::Screen::SetSize(height * 1278 / 2048, height);
+    puddle::RenderSystem::Instance().SetThreadCount(1);
+    for (auto _ : state) {
+      playing.Frame();
+      benchmark::DoNotOptimize(puddle::RenderSystem::Instance().RenderScreen().Pixels().data());
+    }
+    puddle::Screen::SetSize(1278, 2048);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+void BM_Game01HeadlessFrame(benchmark::State& state) { RunHeadless(state, "Game01", Game01Slimes()); }
+void BM_Game18HeadlessFrame(benchmark::State& state) { RunHeadless(state, "Game18", Game18Slimes()); }
+void BM_Game01DrawnFrame(benchmark::State& state) { RunDrawn(state, "Game01", Game01Slimes()); }
+void BM_Game18DrawnFrame(benchmark::State& state) { RunDrawn(state, "Game18", Game18Slimes()); }
+
+BENCHMARK(BM_Game01HeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Game18HeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Game01DrawnFrame)->Arg(1152)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Game18DrawnFrame)->Arg(1152)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+}  // namespace
