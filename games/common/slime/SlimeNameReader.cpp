@@ -1,7 +1,7 @@
 #include "games/common/slime/SlimeNameReader.hpp"
 
 #include "engine/core/SceneObject.hpp"
-#include "games/common/OneShotPlayback.hpp"
+#include "trellin/Extension/AudioSourceExtensions.hpp"
 
 namespace Quibblo::Common::Slime {
 
@@ -31,7 +31,9 @@ void SlimeNameReader::Read(float volumeScale) {
 
 puddle::Task<void> SlimeNameReader::ReadAsync(float volumeScale, puddle::CancellationToken token) {
   auto clip = GetSlimeNameAudioClip();
-  co_await PlayOneShotAndWaitAsync(puddle::Ref<puddle::AudioSource>(&Source()), clip, volumeScale, token);
+  puddle::Ref<puddle::AudioSource> source(&Source());
+  auto playing = Trellin::AudioSourceExtensions::PlayOneShotAsync(source, clip, volumeScale, token);
+  co_await playing;
 }
 
 }  // namespace Quibblo::Common::Slime

@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "games/common/OneShotPlayback.hpp"
+#include "trellin/Extension/AudioSourceExtensions.hpp"
 
 namespace Quibblo::Common::Slime {
 
@@ -27,7 +27,9 @@ void SlimeVoicePlayer::PlayAtRandom() {
 
 puddle::Task<void> SlimeVoicePlayer::PlayAtRandomAsync(puddle::CancellationToken token) {
   auto clip = PickClip();
-  co_await PlayOneShotAndWaitAsync(puddle::Ref<puddle::AudioSource>(&Source()), clip, 1.0f, token);
+  puddle::Ref<puddle::AudioSource> source(&Source());
+  auto playing = Trellin::AudioSourceExtensions::PlayOneShotAsync(source, clip, 1.0f, token);
+  co_await playing;
 }
 
 }  // namespace Quibblo::Common::Slime

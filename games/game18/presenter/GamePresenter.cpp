@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "games/common/TimelinePlayback.hpp"
 #include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Extension/TimelinePlayerExtensions.hpp"
 
 namespace Quibblo::Game18::Presenter {
 
@@ -19,11 +19,11 @@ void GamePresenter::EventHandlingPrevent() { (void)Trellin::EventPreventer::Prev
 void GamePresenter::EventHandlingResume() { Trellin::EventPreventer::Release(); }
 
 puddle::Task<void> GamePresenter::PerformUniteAsync(puddle::CancellationToken token) {
-  return Common::PlayTimelineAsync(timelineUnite, std::move(token));
+  return Trellin::TimelinePlayerExtensions::PlayAsync(timelineUnite, std::move(token));
 }
 
 puddle::Task<void> GamePresenter::PerformMoveToNextAsync(puddle::CancellationToken token) {
-  return Common::PlayTimelineAsync(timelineMoveToNext, std::move(token));
+  return Trellin::TimelinePlayerExtensions::PlayAsync(timelineMoveToNext, std::move(token));
 }
 
 void GamePresenter::PlayAudioClipOneShot(puddle::Ref<puddle::AudioClip> clip) {
