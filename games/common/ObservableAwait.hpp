@@ -8,15 +8,16 @@
 
 namespace Quibblo::Common {
 
-// Completes with the first item of `source` that passes `filter`; ends with
+// Completes with the first item of `source` that passes `filter` (every item without one); ends with
 // OperationCanceledException when `token` is cancelled first or the stream ends without one.
 template <class T>
 puddle::Task<T> FirstAsync(puddle::Observable<T> source, std::function<bool(const T&)> filter,
                            puddle::CancellationToken token) {
   puddle::TaskCompletionSource<T> completion;
+  // Every operator stage copies the observers below it, so the filter is a stage only when given.
+  puddle::Observable<T> wanted = filter ? source.Where(std::move(filter)) : source;
   puddle::Disposable subscription =
-      source.Where(std::move(filter))
-          .First()
+      wanted.First()
           .Subscribe([completion](const T& v) mutable { completion.TrySetResult(v); },
                      [completion](std::exception_ptr e) mutable { completion.TrySetException(e); },
                      [completion]() mutable { completion.TrySetCanceled(); });
@@ -33,7 +34,7 @@ puddle::Task<T> FirstAsync(puddle::Observable<T> source, std::function<bool(cons
 
 template <class T>
 puddle::Task<T> FirstAsync(puddle::Observable<T> source, puddle::CancellationToken token) {
-  return FirstAsync<T>(std::move(source), [](const T&) { return true; }, std::move(token));
+  return FirstAsync<T>(std::move(source), nullptr, std::move(token));
 }
 
 }  // namespace Quibblo::Common
