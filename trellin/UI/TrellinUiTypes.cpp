@@ -10,6 +10,7 @@
 #include "trellin/UI/Internal/SkipButton/ShownStates.hpp"
 #include "trellin/UI/Internal/ThickCurtain/Character.hpp"
 #include "trellin/UI/ParentalGatePanel.hpp"
+#include "trellin/UI/Samples/UiDemoPresenter.hpp"
 #include "trellin/UI/SignalBeltPanel.hpp"
 #include "trellin/UI/ThickCurtainPanel.hpp"
 #include "trellin/Vandrel/KeyboardEventBinder.hpp"
@@ -29,6 +30,7 @@ void RegisterTrellinUiTypes() {
   types.RegisterComponent<Internal::ParentalGate::StarIcons>(Internal::ParentalGate::StarIcons::kTypeName);
   types.RegisterComponent<ParentalGatePanel>(ParentalGatePanel::kTypeName);
   types.RegisterComponent<ExternalLinkButton>(ExternalLinkButton::kTypeName);
+  types.RegisterComponent<Samples::UiDemoPresenter>(Samples::UiDemoPresenter::kTypeName);
 
   PersistentRecordTypes::Register<Internal::SkipButton::ShownStates>(Internal::SkipButton::ShownStates::kFullName,
                                                                      Internal::SkipButton::ShownStates::kAssembly);

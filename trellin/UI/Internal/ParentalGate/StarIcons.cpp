@@ -34,6 +34,7 @@ void StarIcons::Rewind() {
       throw TrellinException("StarIcons の starIconButtonPrefab \"" + starIconButtonPrefab +
                              "\" に BasicButton がありません。\nレイアウトを確認してください。");
     }
+    star->SetName(std::string(puddle::EnumName(colour)));  // "Blue", "Pink", "Yellow": scripts can find them
     if (auto* image = star->GetComponentInChildren<puddle::Image>(true)) image->SetSprite(starIconSprites[colour]);
     // The row is centred on this object.
     if (auto* rect = star->GetComponent<puddle::RectTransform>()) {
