@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.hpp"
 #include "tests/trellin/UI/UiContentFixture.hpp"
+#include "trellin/UI/SignalBeltPanel.hpp"
 
 namespace Quibblo::Trellin::UI {
 namespace {
@@ -124,6 +125,39 @@ TEST_F(FullScreenPanelTest, TheStreamFormsStartTheTaskAndEmitOnceDone) {
   panel->Dismiss();
   Frames(30);
   EXPECT_EQ(FlagsOf(panel), (Flags{false, false}));
+}
+
+}  // namespace
+}  // namespace Quibblo::Trellin::UI
+
+namespace Quibblo::Trellin::UI {
+namespace {
+
+TEST_F(FullScreenPanelTest, ASignalBeltShowsPlaysHidesAndThenRemovesItsPanel) {
+  auto panel = GatePanel();
+  Count(panel);
+  auto holder = puddle::SceneObject::Create("Belt");
+  holder->SetActive(false);
+  auto* belt = holder->AddComponent<SignalBeltPanel>();
+  belt->fullScreenPanel = panel;
+  belt->timelinePlayer = panel->Owner().Find("Timelines/Shake")->GetComponent<puddle::PlayableDirector>();
+  holder->SetActive(true);
+  int completed = 0;
+  belt->OnCompleteAsObservable().Subscribe([&](const puddle::Unit&) { ++completed; });
+
+  auto run = belt->RunSequenceAsync({});
+  Frames(30);
+  EXPECT_EQ(presented, 1);
+  EXPECT_EQ(completed, 0);
+  for (int i = 0; i < 120 && !run.IsCompleted(); ++i) Frames(1);
+  ASSERT_TRUE(run.IsCompletedSuccessfully());
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(completed, 1);
+  Frames(1);
+  EXPECT_FALSE(panel);  // destroyOnComplete: the panel went with its sequence
+  int late = 0;
+  belt->OnCompleteAsObservable().Subscribe([&](const puddle::Unit&) { ++late; });
+  EXPECT_EQ(late, 1);  // the completion is replayed
 }
 
 }  // namespace
