@@ -5,6 +5,7 @@
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Core/PersistentData.hpp"
 #include "trellin/Core/SceneLoader.hpp"
+#include "trellin/Core/TrellinException.hpp"
 #include "trellin/UI/Internal/SkipButton/ShownStates.hpp"
 #include "trellin/UI/Internal/ThickCurtain/Character.hpp"
 
