@@ -20,6 +20,7 @@
 #include "games/top/TopTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "trellin/TrellinTypes.hpp"
+#include "trellin/UI/TrellinUiTypes.hpp"
 
 int main(int argc, char** argv) {
   puddle::ApplicationConfig config;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   puddle::InstallUiAutomationHooks();
   config.catalogSetup.push_back([] { puddle::RegisterRenderCatalogKinds(puddle::Catalog::Current()); });
   Quibblo::Trellin::RegisterTrellinTypes();
+  Quibblo::Trellin::UI::RegisterTrellinUiTypes();
   config.catalogSetup.push_back([] { puddle::RegisterAudioCatalogKinds(puddle::Catalog::Current()); });
   config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
   puddle::RegisterAnimationTypes();

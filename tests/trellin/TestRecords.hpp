@@ -6,6 +6,7 @@
 
 #include "engine/core/Enum.hpp"
 #include "trellin/Core/PersistentRecordTypes.hpp"
+#include "trellin/UI/Internal/SkipButton/ShownStates.hpp"
 #include "trellin/Utility/SerializableDictionary.hpp"
 
 namespace trellin_test {
@@ -19,7 +20,8 @@ struct Tutorial {
   bool operator==(const Tutorial&) const = default;
 };
 
-struct ShownStates : Quibblo::Trellin::SerializableDictionary<std::string, bool> {};
+// The skip button's real table, so that its one stored name maps to one type in this program.
+using ShownStates = Quibblo::Trellin::UI::Internal::SkipButton::ShownStates;
 
 PUDDLE_ENUM(Fruit, Apple, Banana = 5)
 

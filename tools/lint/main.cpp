@@ -22,6 +22,7 @@
 #include "engine/ui/UiTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
 #include "trellin/TrellinTypes.hpp"
+#include "trellin/UI/TrellinUiTypes.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> roots;
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         Quibblo::Common::RegisterCommonTypes();
         Quibblo::Game01::RegisterGame01Types();
         Quibblo::Game18::RegisterGame18Types();
+        Quibblo::Trellin::UI::RegisterTrellinUiTypes();
         puddle::Engine engine;
         puddle::Catalog catalog;
         puddle::RegisterAudioCatalogKinds(catalog);

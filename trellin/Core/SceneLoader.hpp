@@ -19,6 +19,11 @@ class SceneLoader {
   // Loads without the curtain: the caller handles the transition. Does not save the store.
   static puddle::Task<puddle::Ref<puddle::Scene>> LoadWithoutThickCurtainAsync(std::string sceneName, puddle::LoadSceneMode mode,
                                                                                   puddle::CancellationToken token = {});
+  // Loads behind the transition curtain in single mode: closes the curtain, saves the store, loads,
+  // opens the curtain and resets input prevention (defined with the curtain, in trellin/UI).
+  static puddle::Task<puddle::Ref<puddle::Scene>> LoadAsync(std::string sceneName, puddle::CancellationToken token = {});
+  // Starts LoadAsync and does not wait (failures go to the log).
+  static void Load(std::string sceneName);
   // Starts UnloadAsync and does not wait (failures go to the log).
   static void Unload(std::string sceneName);
   // Saves the store, then unloads a scene that this loader loaded.

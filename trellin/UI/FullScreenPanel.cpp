@@ -1,9 +1,8 @@
 #include "trellin/UI/FullScreenPanel.hpp"
 
-#include <limits>
-
 #include "engine/core/Log.hpp"
 #include "engine/task/Waits.hpp"
+#include "trellin/Extension/TimelinePlayerExtensions.hpp"
 
 namespace Quibblo::Trellin::UI {
 
@@ -16,32 +15,9 @@ void FullScreenPanel::Bind(puddle::Binder<FullScreenPanel>& b) {
   b.Field("timelineDismissContent", &FullScreenPanel::timelineDismissContent);
 }
 
-bool IsTimelineFinished(const puddle::Ref<puddle::PlayableDirector>& player) {
-  auto* p = player.Get();
-  if (!p) return true;
-  switch (p->ExtrapolationMode()) {
-    case puddle::DirectorWrapMode::Hold:
-      return p->IsGraphValid() && p->Duration() - p->Time() < std::numeric_limits<double>::denorm_min();
-    case puddle::DirectorWrapMode::Loop:
-      return false;
-    case puddle::DirectorWrapMode::None:
-      return !p->IsGraphValid() && p->State() == puddle::PlayState::Paused &&
-             p->Time() < std::numeric_limits<double>::denorm_min();
-  }
-  throw puddle::ArgumentOutOfRangeException("extrapolationMode");
-}
-
 puddle::Task<void> PlayTimelineIfAny(puddle::Ref<puddle::PlayableDirector> player, puddle::CancellationToken token) {
-  if (!player || token.IsCancellationRequested()) co_return;
-  player->Play();
-  // A cancelled wait stops the player, unless it holds its last frame.
-  auto registration = token.Register([player] {
-    if (player && !(player->ExtrapolationMode() == puddle::DirectorWrapMode::Hold && IsTimelineFinished(player))) {
-      player->Stop();
-    }
-  });
-  std::function<bool()> finished = [player] { return IsTimelineFinished(player); };
-  co_await puddle::WaitUntil(std::move(finished), token);
+  if (!player) return puddle::Task<void>::CompletedTask();
+  return TimelinePlayerExtensions::PlayAsync(player, token);
 }
 
 puddle::Observable<puddle::Unit> TaskAsObservable(puddle::Task<void> task) {

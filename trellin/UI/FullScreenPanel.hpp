@@ -46,10 +46,8 @@ class FullScreenPanel : public puddle::Component {
   puddle::Subject<puddle::Unit> dismissed_;
 };
 
-// Plays the timeline and completes when it has finished by its wrap mode (hold: at its end; none:
-// torn down and back at 0; loop: never); at once for an empty player. Cancelling stops the player.
+// The player's run to its end (TimelinePlayerExtensions::PlayAsync); done at once for an empty player.
 puddle::Task<void> PlayTimelineIfAny(puddle::Ref<puddle::PlayableDirector> player, puddle::CancellationToken token);
-bool IsTimelineFinished(const puddle::Ref<puddle::PlayableDirector>& player);
 // A task as a stream of one item (or its error) once it is done.
 puddle::Observable<puddle::Unit> TaskAsObservable(puddle::Task<void> task);
 
