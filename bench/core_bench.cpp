@@ -47,6 +47,21 @@ void BM_SubjectToTenObservers(benchmark::State& state) {
 }
 BENCHMARK(BM_SubjectToTenObservers);
 
+// Subscribing through a chain of operators: each stage keeps its downstream without copying the chain.
+void BM_SubscribeTenStageChain(benchmark::State& state) {
+  Subject<int> subject;
+  Observable<int> chain = subject.AsObservable();
+  for (int i = 0; i < 10; ++i) chain = chain.Where([](const int& v) { return v >= 0; });
+  long long sum = 0;
+  for (auto _ : state) {
+    Disposable d = chain.Subscribe([&sum](int v) { sum += v; });
+    subject.OnNext(1);
+    d.Dispose();
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_SubscribeTenStageChain);
+
 Task<void> WaitForever(long long& resumes) {
   for (;;) {
     co_await WaitNextFrame();

@@ -25,22 +25,33 @@ struct Pair {
   T Current;
 };
 
+// What a subscriber hears. Copies share the callbacks, so that every operator stage can keep its
+// downstream by value without copying the whole chain below it.
 template <class T>
 struct Observer {
-  std::function<void(const T&)> onNext;
-  std::function<void(std::exception_ptr)> onError;
-  std::function<void()> onCompleted;
+  Observer() = default;
+  Observer(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
+           std::function<void()> onCompleted = {})
+      : impl_(std::make_shared<const Callbacks>(Callbacks{std::move(onNext), std::move(onError), std::move(onCompleted)})) {}
 
   void OnNext(const T& v) const {
-    if (onNext) onNext(v);
+    if (impl_ && impl_->onNext) impl_->onNext(v);
   }
   void OnError(std::exception_ptr e) const {
-    if (onError) onError(e);
+    if (impl_ && impl_->onError) impl_->onError(e);
     else std::rethrow_exception(e);  // an unhandled stream error goes to whoever emitted
   }
   void OnCompleted() const {
-    if (onCompleted) onCompleted();
+    if (impl_ && impl_->onCompleted) impl_->onCompleted();
   }
+
+ private:
+  struct Callbacks {
+    std::function<void(const T&)> onNext;
+    std::function<void(std::exception_ptr)> onError;
+    std::function<void()> onCompleted;
+  };
+  std::shared_ptr<const Callbacks> impl_;
 };
 
 namespace detail {

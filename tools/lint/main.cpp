@@ -4,25 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationContent.hpp"
-#include "engine/anim/AnimationSamples.hpp"
-#include "engine/audio/AudioTypes.hpp"
+#include "app/GameTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/RenderTypes.hpp"
-#include "engine/samples/AudioSamples.hpp"
-#include "engine/samples/PhysicsSamples.hpp"
-#include "engine/samples/RenderSamples.hpp"
-#include "engine/samples/SampleTypes.hpp"
-#include "games/common/CommonTypes.hpp"
-#include "games/game01/Game01Types.hpp"
-#include "games/game18/Game18Types.hpp"
-#include "games/top/TopTypes.hpp"
-#include "engine/ui/UiTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
-#include "trellin/TrellinTypes.hpp"
-#include "trellin/UI/TrellinUiTypes.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> roots;
@@ -37,29 +22,11 @@ int main(int argc, char** argv) {
     }
     if (roots.empty()) roots = {SLIME_CONTENT_SOURCE_DIR, SLIME_CONTENT_BAKED_DIR};
     try {
-        // The types and content kinds the game registers (keep in step with app/main.cpp).
-        puddle::RegisterSampleTypes();
-        puddle::RegisterAudioTypes();
-        puddle::RegisterPhysicsTypes();
-        puddle::RegisterAudioSampleTypes();
-        puddle::RegisterPhysicsSampleTypes();
-        puddle::RegisterAnimationTypes();
-        puddle::RegisterAnimationSampleTypes();
-        Quibblo::Top::RegisterTopTypes();
-        puddle::RegisterRenderTypes();
-        puddle::RegisterUiTypes();
-        puddle::RegisterRenderSampleTypes();
-        Quibblo::Trellin::RegisterTrellinTypes();
-        Quibblo::Common::RegisterCommonTypes();
-        Quibblo::Game01::RegisterGame01Types();
-        Quibblo::Game18::RegisterGame18Types();
-        Quibblo::Trellin::UI::RegisterTrellinUiTypes();
+        // Exactly the types and content kinds the game itself registers.
+        slime::RegisterGameTypes();
         puddle::Engine engine;
         puddle::Catalog catalog;
-        puddle::RegisterAudioCatalogKinds(catalog);
-        puddle::RegisterAnimationContent(catalog);
-        // Atlases load for real, so every sprite reference is resolved and every picture decodes.
-        puddle::RegisterRenderCatalogKinds(catalog);
+        slime::RegisterGameCatalogKinds(catalog);
         for (const auto& r : roots) catalog.AddRoot(r);
         const auto problems = slime::lint::LintCatalog(catalog);
         for (const auto& p : problems) std::cout << slime::lint::FormatProblem(p) << "\n";
