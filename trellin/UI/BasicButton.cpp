@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Extension/InteractionGroupExtensions.hpp"
 
 namespace Quibblo::Trellin::UI {
 
@@ -115,8 +116,7 @@ void BasicButton::EmitTap() {
 }
 
 bool BasicButton::IsAcceptingPresses() const {
-  // The button's own group, then the enclosing ones up to the first that ignores its parents.
-  if (auto* group = canvasGroup.Get()) return group->Interactable() && puddle::CanvasGroup::AllowsInteraction(group->Owner());
+  if (auto* group = canvasGroup.Get()) return InteractionGroupExtensions::IsInteractableRecursive(*group);
   // Without a group of its own the button follows the groups around it.
   return puddle::CanvasGroup::AllowsInteraction(Owner());
 }
