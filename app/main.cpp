@@ -8,6 +8,7 @@
 #include "engine/ui/UiTypes.hpp"
 #include "games/top/DisableAnalytics.hpp"
 #include "games/top/SceneManager.hpp"
+#include "games/top/automation/ShellAutomation.hpp"
 
 int main(int argc, char** argv) {
   puddle::ApplicationConfig config;
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   puddle::RegisterSdlPlatform();
   puddle::InstallRenderAutomationHooks();
   puddle::InstallUiAutomationHooks();
+  Quibblo::Top::InstallShellAutomation();
   config.catalogSetup.push_back([] { slime::RegisterGameCatalogKinds(puddle::Catalog::Current()); });
   config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
   config.beforeFirstScene.push_back([] { Quibblo::Top::SceneManager::Initialize(); });

@@ -8,6 +8,7 @@
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Core/MusicPlayer.hpp"
 #include "trellin/Core/SceneLoader.hpp"
+#include "trellin/UI/ParentalGatePanel.hpp"
 
 namespace Quibblo::Top::ShellFramework {
 
@@ -43,7 +44,6 @@ puddle::Task<void> PlayTimelineAsync(puddle::Ref<puddle::PlayableDirector> timel
       [timeline] { return timeline && timeline->State() == puddle::PlayState::Playing; }, token);
 }
 
-// The framework UI with the parental gate is not part of the build yet; no gate can be shown.
-bool IsParentalGateVisible() { return false; }
+bool IsParentalGateVisible() { return Quibblo::Trellin::UI::ParentalGatePanel::OnVisible(); }
 
 }  // namespace Quibblo::Top::ShellFramework

@@ -6,6 +6,7 @@
 #include "games/top/TopTypes.hpp"
 #include "games/top/settings/FAQWebView.hpp"
 #include "games/top/settings/TreatSafeAreaUpper.hpp"
+#include "tests/games/top/ShellApp.hpp"
 #include "tests/games/top/ShellTestWorld.hpp"
 
 using namespace Quibblo::Top;
@@ -39,35 +40,29 @@ TEST(FAQWebView, PageRectIsCentredSevenPixelsUpAndSixtyNinePercentHigh) {
   EXPECT_FLOAT_EQ(r.Center().y, 1007);
 }
 
-TEST(FAQWebView, ShowsTheShippedPageAndHidesForTheCurtainUntilItsSceneGoes) {
-  ShellTestWorld world;
-  RegisterTopTypes();
-  world.Catalog().AddRoot(SLIME_CONTENT_SOURCE_DIR "/top");
-  puddle::PlatformOptions options;
-  puddle::HeadlessPlatform platform(options);
-  world.Engine().SetPlatform(&platform);
-  SceneManager::Initialize();
-  world.Catalog().LoadScene("Top", puddle::LoadSceneMode::Single);
-  world.Engine().StepFrames(3);
-  SceneManager::Instance()->LoadScene("FAQ");
-  world.Engine().StepFrames(3);
-  puddle::WebView* view = platform.GetWebView();
+TEST(FAQWebView, ShowsTheShippedPageHiddenUnderTheCurtainUntilItsSceneGoes) {
+  puddle::testing::TempDir data;
+  Quibblo::Top::testing::ShellApp app(data.Path());
+  app.ToTitle();
+  app.Manager().LoadScene("FAQ");
+  app.Frames(3);
+  ASSERT_EQ(app.Scene(), "FAQ");
+  puddle::WebView* view = app.Platform().GetWebView();
   ASSERT_TRUE(view->IsVisible());
   const std::string shown = view->CurrentUrl();
   EXPECT_EQ(shown.rfind("file://", 0), 0u) << shown;
   EXPECT_NE(shown.find("/top/faq/"), std::string::npos) << shown;
   EXPECT_TRUE(std::filesystem::exists(shown.substr(7))) << "the FAQ ships with the game";
 
-  SceneManager::Instance()->CreateCurtain();
+  app.Manager().CreateCurtain();
   EXPECT_FALSE(view->IsVisible());
-  world.Engine().StepFrames(5);
+  app.Frames(5);
   EXPECT_FALSE(view->IsVisible()) << "stays hidden under the curtain";
 
-  SceneManager::Instance()->SetCurtainStatus(SceneManager::CurtainStatus::Close);
-  SceneManager::Instance()->LoadScene("Top");
-  world.Engine().StepFrames(3);
+  app.Manager().SetCurtainStatus(SceneManager::CurtainStatus::Close);
+  app.Manager().LoadScene("Top");
+  app.Frames(3);
   EXPECT_EQ(view->CurrentUrl(), "") << "the web view goes with its page";
-  world.Engine().SetPlatform(nullptr);
 }
 
 TEST(TreatSafeAreaUpper, LowersByTheNotchInLayoutUnits) {

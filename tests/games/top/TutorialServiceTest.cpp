@@ -18,7 +18,7 @@ using Quibblo::Trellin::ServiceContainer;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& p) {
+std::string ReadStoreFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -46,7 +46,7 @@ TEST(TutorialService, FirstConfirmationWritesExactlyTheRecordAndASecondRunReadsI
   service.SaveTutorial();
   EXPECT_TRUE(service.GetIsTutorial());
   world.Engine().StepFrames(3);
-  EXPECT_EQ(ReadFile(file),
+  EXPECT_EQ(ReadStoreFile(file),
             R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"}]})");
 
   // A second start: a new store on the same folder.

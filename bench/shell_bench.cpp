@@ -1,0 +1,63 @@
+// The shell's speed: from nothing to the first interactive title frame (a second start, so the
+// notice forwards at once), and one scene change between two mini-games.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+#include "tests/games/top/ShellApp.hpp"
+#include "trellin/UI/BasicButton.hpp"
+
+namespace {
+
+using Quibblo::Top::testing::ShellApp;
+
+void WriteConfirmedStore(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "persistentdata.json")
+      << R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"}]})";
+}
+
+bool TitleIsInteractive(ShellApp& app) {
+  if (app.Scene() != "Top") return false;
+  auto* play = app.Find("Canvas/PlayButton");
+  auto* button = play ? play->GetComponent<Quibblo::Trellin::UI::BasicButton>() : nullptr;
+  return button && button->IsAcceptingPresses();
+}
+
+void BM_StartToInteractiveTitle(benchmark::State& state) {
+  puddle::testing::TempDir data;
+  WriteConfirmedStore(data.Path());
+  puddle::Log::SetMinimumLevel(puddle::LogLevel::Error);
+  long long frames = 0;
+  for (auto _ : state) {
+    ShellApp app(data.Path());
+    int f = 0;
+    while (!TitleIsInteractive(app) && f < 600) {
+      app.Frames(1);
+      ++f;
+    }
+    frames = f;
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_StartToInteractiveTitle)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SceneChangeBetweenTwoGames(benchmark::State& state) {
+  puddle::testing::TempDir data;
+  WriteConfirmedStore(data.Path());
+  puddle::Log::SetMinimumLevel(puddle::LogLevel::Error);
+  ShellApp app(data.Path());
+  app.Frames(60);
+  app.Manager().LoadScene("Game01");
+  app.Frames(5);
+  const char* games[] = {"Game18", "Game01"};
+  int i = 0;
+  for (auto _ : state) {
+    const std::string next = games[i++ % 2];
+    app.Manager().LoadScene(next);
+    while (app.Scene() != next) app.Frames(1);
+  }
+}
+BENCHMARK(BM_SceneChangeBetweenTwoGames)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,169 @@
+#pragma once
+// The real shell, headless, in the test process: every type and content kind the shell needs,
+// the shipped content, the
+// start hooks, then the launcher. Taps go through the event system at the object's screen point.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationContent.hpp"
+#include "engine/audio/AudioFrameHook.hpp"
+#include "engine/audio/AudioTypes.hpp"
+#include "engine/automation/AutomationHooks.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/rx/MessageBroker.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "games/top/DisableAnalytics.hpp"
+#include "games/top/SceneManager.hpp"
+#include "games/top/TopTypes.hpp"
+#include "games/top/automation/ShellAutomation.hpp"
+#include "tests/engine/support/TempDir.hpp"
+#include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Core/PersistentData.hpp"
+#include "trellin/Core/SceneLoader.hpp"
+#include "trellin/Core/ServiceContainer.hpp"
+#include "trellin/TrellinTypes.hpp"
+#include "trellin/UI/ParentalGatePanel.hpp"
+#include "trellin/UI/TrellinUiTypes.hpp"
+
+namespace Quibblo::Top::testing {
+
+class ShellApp {
+ public:
+  // `dataDir` holds the persistent file; two apps on one folder are a first and a second start.
+  explicit ShellApp(const std::filesystem::path& dataDir, uint64_t seed = 5) {
+    RegisterEverythingOnce();
+    puddle::Random::InitState(seed);
+    Quibblo::Trellin::PersistentData::SetCurrent(nullptr);
+    Quibblo::Trellin::ServiceContainer::SetCurrent(nullptr);
+    Quibblo::Trellin::PersistentData::SetPersistentDataPath(dataDir);
+    Quibblo::Trellin::EventPreventer::ResetPrevention();
+    Quibblo::Trellin::SceneLoader::LoadedSceneInstances().clear();
+    for (int i = 1; i <= 18; ++i) {
+      std::string name = (i < 10 ? "Game0" : "Game") + std::to_string(i);
+      games_.Write(name + ".scene.json", R"({"objects":[{"name":")" + name + R"(Stage"}]})");
+    }
+    platform_ = std::make_unique<puddle::HeadlessPlatform>(puddle::PlatformOptions{});
+    platform_->SetPersistentDataPath(dataDir);
+    engine_ = std::make_unique<puddle::Engine>();
+    engine_->SetPlatform(platform_.get());
+    catalog_ = std::make_unique<puddle::Catalog>();
+    puddle::RegisterAudioCatalogKinds(*catalog_);
+    puddle::RegisterAnimationContent(*catalog_);
+    puddle::RegisterRenderCatalogKinds(*catalog_);
+    catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
+    catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
+    // Stand-ins last, so they win: these tests are about the shell, not about the mini-games.
+    puddle::Log::SetMinimumLevel(puddle::LogLevel::Error);
+    catalog_->AddRoot(games_.Path());
+    puddle::Log::SetMinimumLevel(puddle::LogLevel::Info);
+    puddle::AttachAudioToEngine();
+    for (const auto& a : {"SettingContainer", "MasterDataContainer"}) {
+      if (catalog_->Contains(a)) catalog_->LoadAssetObject(a);
+    }
+    SceneManager::Initialize();
+    DisableAnalytics::OnRuntimeMethodLoad();
+    catalog_->LoadScene("Launcher", puddle::LoadSceneMode::Single);
+  }
+  ~ShellApp() {
+    catalog_.reset();
+    engine_.reset();
+    Quibblo::Trellin::PersistentData::SetCurrent(nullptr);
+    Quibblo::Trellin::ServiceContainer::SetCurrent(nullptr);
+    puddle::MessageBroker::Default().Clear();
+    puddle::Debug::SetLogEnabled(true);
+    puddle::Input::Reset();
+  }
+
+  puddle::Engine& Engine() { return *engine_; }
+  puddle::Catalog& Catalog() { return *catalog_; }
+  puddle::HeadlessPlatform& Platform() { return *platform_; }
+  SceneManager& Manager() { return *SceneManager::Instance(); }
+
+  void Frames(int n) { engine_->StepFrames(n); }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+  std::string Scene() const {
+    puddle::Scene* s = engine_->ActiveScene();
+    return s ? s->Address() : std::string();
+  }
+  // An object by path from a root of any open scene (the surviving scene included), or by an
+  // automation name ("ParentalGate.CorrectStar").
+  puddle::SceneObject* Find(const std::string& path) const {
+    std::vector<puddle::Scene*> scenes = engine_->Scenes();
+    scenes.push_back(&engine_->PersistentScene());
+    for (puddle::Scene* s : scenes) {
+      if (puddle::SceneObject* o = s->Find(path)) return o;
+    }
+    auto& resolve = puddle::AutomationHooks::ResolveObject();
+    return resolve ? resolve(path) : nullptr;
+  }
+  bool Active(const std::string& path) const {
+    puddle::SceneObject* o = Find(path);
+    return o && o->ActiveInHierarchy();
+  }
+  // Presses and releases a finger on the object over two frames; false when it is not on screen.
+  bool Tap(const std::string& path) {
+    puddle::SceneObject* o = Find(path);
+    if (!o) return false;
+    auto at = puddle::AutomationHooks::ScreenPointOf()(*o);
+    if (!at) return false;
+    puddle::Input::InjectFingerDown(0, *at);
+    Frames(1);
+    puddle::Input::InjectFingerUp(0, *at);
+    Frames(1);
+    return true;
+  }
+  void PressEscape() {
+    puddle::Input::InjectKey(puddle::Key::Escape, true);
+    Frames(1);
+    puddle::Input::InjectKey(puddle::Key::Escape, false);
+    Frames(1);
+  }
+  // Passes the shown gate as a grown-up would.
+  void PassGate() {
+    for (int i = 0; i < 3; ++i) {
+      Tap("ParentalGate.CorrectStar");
+      Frames(30);
+    }
+  }
+  // From a first start: the notice confirmed, the title shown.
+  void ToTitle() {
+    Frames(30);
+    if (Scene() == "Title") {
+      Tap("Canvas/LoadButton");
+      Frames(60);
+    }
+  }
+
+ private:
+  static void RegisterEverythingOnce() {
+    static bool done = [] {
+      puddle::RegisterAudioTypes();
+      puddle::RegisterAnimationTypes();
+      puddle::RegisterRenderTypes();
+      puddle::RegisterUiTypes();
+      puddle::InstallRenderAutomationHooks();
+      puddle::InstallUiAutomationHooks();
+      Quibblo::Trellin::RegisterTrellinTypes();
+      Quibblo::Trellin::UI::RegisterTrellinUiTypes();
+      RegisterTopTypes();
+      InstallShellAutomation();
+      return true;
+    }();
+    (void)done;
+  }
+
+  puddle::testing::TempDir games_;
+  std::unique_ptr<puddle::HeadlessPlatform> platform_;
+  std::unique_ptr<puddle::Engine> engine_;
+  std::unique_ptr<puddle::Catalog> catalog_;
+};
+
+}  // namespace Quibblo::Top::testing
