@@ -64,9 +64,8 @@ class ShellApp {
     catalog_->AddRoot(games_.Path());
     puddle::Log::SetMinimumLevel(puddle::LogLevel::Info);
     puddle::AttachAudioToEngine();
-    for (const auto& a : {"SettingContainer", "MasterDataContainer"}) {
-      if (catalog_->Contains(a)) catalog_->LoadAssetObject(a);
-    }
+    // The settings container only: the mini-games' master data is theirs (and their stand-ins need none).
+    if (catalog_->Contains("SettingContainer")) catalog_->LoadAssetObject("SettingContainer");
     SceneManager::Initialize();
     DisableAnalytics::OnRuntimeMethodLoad();
     catalog_->LoadScene("Launcher", puddle::LoadSceneMode::Single);
