@@ -183,14 +183,24 @@ Object* Catalog::LoadAssetObject(const std::string& address) {
     if (k.suffix == entry->kind) kind = &k;
   }
   if (!kind || !kind->loader) Fail(CatalogException(address, "Address '" + address + "' is not an asset."));
+  // An asset that (through others) refers to itself would otherwise recurse until the stack runs out.
+  if (std::find(loading_.begin(), loading_.end(), address) != loading_.end()) {
+    std::string chain;
+    for (const auto& a : loading_) chain += a + " -> ";
+    Fail(CatalogException(address, "Asset '" + address + "' refers to itself: " + chain + address + "."));
+  }
+  loading_.push_back(address);
   std::vector<std::unique_ptr<Asset>> assets;
   try {
     assets = kind->loader(*entry, *this);
   } catch (const CatalogException& e) {
+    loading_.pop_back();
     Fail(e);
   } catch (const std::exception& e) {
+    loading_.pop_back();
     Fail(CatalogException(address, "Cannot load '" + address + "' from '" + entry->path.string() + "': " + e.what()));
   }
+  loading_.pop_back();
   Object* requested = nullptr;
   for (auto& a : assets) {
     std::string key = a->Address().empty() ? address : a->Address();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -116,6 +117,7 @@ class Catalog {
   std::map<std::string, CatalogEntry> entries_;
   std::unordered_map<std::string, std::unique_ptr<Asset>> loaded_;
   std::unordered_map<std::string, Json> documents_;
+  std::vector<std::string> loading_;  // addresses being loaded now, to catch assets that need themselves
   FailureHandler failureHandler_;
 };
 

@@ -27,6 +27,13 @@ class Settings : public DataAsset {
   static void Bind(Binder<Settings>& b) { b.Field("volume", &Settings::volume); }
 };
 
+// A data asset that names another of its kind (a chain that may loop back).
+class Chained : public DataAsset {
+ public:
+  Ref<Chained> next;
+  static void Bind(Binder<Chained>& b) { b.Field("next", &Chained::next); }
+};
+
 class Everything : public Component {
  public:
   int count = 0;
@@ -213,6 +220,25 @@ TEST_F(DocumentTest, UnknownAddressesGoThroughTheFailureHandler) {
   } catch (const CatalogException& e) {
     EXPECT_EQ(e.Address(), "Nowhere");
   }
+}
+
+TEST_F(DocumentTest, AnAssetThatNeedsItselfIsAnErrorNotAStackOverflow) {
+  TypeRegistry::Instance().RegisterAsset<doctest::Chained>("test.Chained");
+  dir.Write("A.asset.json", R"({"class": "test.Chained", "fields": {"next": "B"}})");
+  dir.Write("B.asset.json", R"({"class": "test.Chained", "fields": {"next": "A"}})");
+  dir.Write("C.asset.json", R"({"class": "test.Chained", "fields": {"next": "B"}})");
+  catalog.AddRoot(dir.Path());
+  catalog.SetFailureHandler(nullptr);
+  try {
+    catalog.Load<doctest::Chained>("C");
+    FAIL() << "the loop loaded";
+  } catch (const CatalogException& e) {
+    EXPECT_NE(std::string(e.what()).find("refers to itself: C -> B -> A -> B"), std::string::npos) << e.what();
+  }
+  dir.Write("D.asset.json", R"({"class": "test.Chained", "fields": {"next": "E"}})");
+  dir.Write("E.asset.json", R"({"class": "test.Chained"})");
+  catalog.AddRoot(dir.Path());
+  EXPECT_EQ(catalog.Load<doctest::Chained>("D")->next->Address(), "E");  // the catalog still works
 }
 
 TEST_F(DocumentTest, SingleLoadsReplaceScenesAndKeepSurvivors) {
