@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationSamples.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/platform/ContentKinds.hpp"
 #include "engine/render/RenderTypes.hpp"
 #include "engine/samples/AudioSamples.hpp"
 #include "engine/samples/PhysicsSamples.hpp"
@@ -39,9 +40,7 @@ void RegisterGameTypes() {
 }
 
 void RegisterGameCatalogKinds(puddle::Catalog& catalog) {
-  puddle::RegisterRenderCatalogKinds(catalog);
-  puddle::RegisterAudioCatalogKinds(catalog);
-  puddle::RegisterAnimationContent(catalog);
+  puddle::RegisterEngineContentKinds(catalog);
 }
 
 }  // namespace slime

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ContentKinds.hpp"
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/audio/AudioTypes.hpp"
@@ -51,9 +52,7 @@ class PlayingScene {
     puddle::Screen::SetSize(1278, 2048);
     engine_ = std::make_unique<puddle::Engine>();
     catalog_ = std::make_unique<puddle::Catalog>();
-    puddle::RegisterRenderCatalogKinds(*catalog_);
-    puddle::RegisterAudioCatalogKinds(*catalog_);
-    puddle::RegisterAnimationContent(*catalog_);
+    puddle::RegisterEngineContentKinds(*catalog_);
     catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
     puddle::AttachAudioToEngine();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/ContentKinds.hpp"
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/audio/AudioTypes.hpp"
@@ -50,9 +51,7 @@ class GameSceneWorld : public ::testing::Test {
     puddle::Screen::SetSize(1278, 2048);
     engine_ = std::make_unique<puddle::Engine>();
     catalog_ = std::make_unique<puddle::Catalog>();
-    puddle::RegisterRenderCatalogKinds(*catalog_);
-    puddle::RegisterAudioCatalogKinds(*catalog_);
-    puddle::RegisterAnimationContent(*catalog_);
+    puddle::RegisterEngineContentKinds(*catalog_);
     catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
     puddle::AttachAudioToEngine();

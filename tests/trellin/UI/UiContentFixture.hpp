@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/platform/ContentKinds.hpp"
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
@@ -35,9 +36,7 @@ class UiContentFixture : public ::testing::Test {
       RegisterTrellinUiTypes();
     }
     engine.SetPlatform(&platform_);
-    puddle::RegisterRenderCatalogKinds(catalog);
-    puddle::RegisterAudioCatalogKinds(catalog);
-    puddle::RegisterAnimationContent(catalog);
+    puddle::RegisterEngineContentKinds(catalog);
     catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_SOURCE_DIR) / "trellin" / "ui");
     catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_BAKED_DIR) / "sprites");
     catalog.AddRoot(std::filesystem::path(SLIME_CONTENT_BAKED_DIR) / "audio");
