@@ -7,39 +7,10 @@
 
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/sdl/OverlayWebView.hpp"
 #include "engine/render/RenderSystem.hpp"
 
 namespace puddle {
-
-namespace {
-
-// The desktop has no page overlay: a page it is asked to show opens in the system browser.
-class BrowserWebView : public WebView {
- public:
-  explicit BrowserWebView(Platform& platform) : platform_(platform) {}
-  void Show(const std::string& url, Rect rect) override {
-    rect_ = rect;
-    visible_ = true;
-    if (url != url_) platform_.OpenUrl(url);
-    url_ = url;
-  }
-  void SetRect(Rect rect) override { rect_ = rect; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  void Close() override {
-    visible_ = false;
-    url_.clear();
-  }
-  bool IsVisible() const override { return visible_; }
-  std::string CurrentUrl() const override { return url_; }
-
- private:
-  Platform& platform_;
-  std::string url_;
-  Rect rect_;
-  bool visible_ = false;
-};
-
-}  // namespace
 
 bool IsOpenableUrl(const std::string& url) {
   std::string lower = url;
@@ -58,7 +29,9 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) {
     w.height = options.screenHeight;
   }
   window_ = std::make_unique<SdlWindow>(w);
-  webView_ = std::make_unique<BrowserWebView>(*this);
+  // Pages show in the web view helper beside the program; without one they go to the browser.
+  webView_ = std::make_unique<OverlayWebView>(OverlayOptions{OverlayWebView::DefaultHelperPath(), {}},
+                                              [this](const std::string& url) { OpenUrl(url); });
   Screen::SetSize(window_->RenderWidth(), window_->RenderHeight());
   Screen::SetSafeArea({0, 0, static_cast<float>(window_->RenderWidth()), static_cast<float>(window_->RenderHeight())});
   Screen::SetDpi(window_->Dpi());
@@ -89,6 +62,19 @@ float SdlPlatform::NextFrameDelta() {
 void SdlPlatform::Present() {
   window_->Present(RenderSystem::Instance().RenderScreen());
   ++presented_;
+  SyncWebView();
+}
+
+// The page overlay follows the window with the frame that was just shown.
+void SdlPlatform::SyncWebView() {
+  SDL_Window* handle = window_->Handle();
+  WindowGeometry g;
+  SDL_GetWindowPosition(handle, &g.x, &g.y);
+  SDL_GetWindowSize(handle, &g.width, &g.height);
+  g.renderWidth = window_->RenderWidth();
+  g.renderHeight = window_->RenderHeight();
+  g.shown = (SDL_GetWindowFlags(handle) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+  webView_->Sync(g);
 }
 
 void SdlPlatform::OpenUrl(const std::string& url) {

@@ -1,9 +1,10 @@
 #pragma once
 // The desktop backend: an SDL window the frame is drawn into, mouse and touch input, the display's
-// pace, and the system browser for outside pages.
+// pace, the system browser for outside pages and a web view overlay for pages shown in the game.
 #include <memory>
 
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/sdl/OverlayWebView.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 
 namespace puddle {
@@ -26,8 +27,10 @@ class SdlPlatform : public Platform {
   long long PresentedFrames() const { return presented_; }
 
  private:
+  void SyncWebView();
+
   std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<WebView> webView_;
+  std::unique_ptr<OverlayWebView> webView_;
   uint64_t lastTick_ = 0;
   long long presented_ = 0;
 };

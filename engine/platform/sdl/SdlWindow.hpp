@@ -52,6 +52,7 @@ class SdlWindow {
   void Present(const Framebuffer& frame);
 
   SdlEventTranslator& Translator() { return translator_; }
+  SDL_Window* Handle() const { return window_; }
 
  private:
   void UpdateGeometry();
