@@ -95,6 +95,7 @@ void Run(Helper& h, const overlay::Command& c) {
       h.policy = NavigationPolicy(url);
       if (!h.policy.MayOpen(url)) {
         SendUrl(overlay::StatusKind::Refused, url.c_str());
+        Run(h, {overlay::CommandKind::Close});  // the page before does not stay in its place
         return;
       }
       h.rect = c.rect;

@@ -175,6 +175,7 @@ void OverlayWebView::StartHelper() {
   sentUrl_.clear();
   sentRect_ = {};
   sentVisible_ = false;
+  helperHasPage_ = false;
 }
 
 void OverlayWebView::StopHelper() {
@@ -213,11 +214,7 @@ void OverlayWebView::HelperLost(const std::string& why) {
 }
 
 void OverlayWebView::Queue(const overlay::Command& command) {
-  if (auto line = overlay::EncodeCommand(command)) {
-    pending_ += *line;
-  } else if (command.kind == overlay::CommandKind::Show) {
-    Log::Warning("The web view does not show '" + command.url.substr(0, 200) + "': not a plain address.");
-  }
+  if (auto line = overlay::EncodeCommand(command)) pending_ += *line;
 }
 
 // Sends whatever differs between what the game asked for and what the helper was told. While
@@ -236,17 +233,21 @@ void OverlayWebView::Push() {
   const overlay::ScreenRect rect = RenderRectToScreen(rect_, window_);
   const bool wantVisible = visible_ && window_.shown;
   if (url_ != sentUrl_) {
-    if (url_.empty()) {
-      Queue({overlay::CommandKind::Close});
-      sentVisible_ = false;
-    } else {
+    sentUrl_ = url_;
+    if (!url_.empty() && overlay::IsSendableUrl(url_)) {
       Queue({overlay::CommandKind::Show, url_, rect});
+      helperHasPage_ = true;
       sentRect_ = rect;
       sentVisible_ = true;
+    } else {
+      if (!url_.empty()) Log::Warning("The web view does not show '" + url_.substr(0, 200) + "': not a plain address.");
+      // The page before must not stay on screen in place of the one asked for.
+      if (helperHasPage_) Queue({overlay::CommandKind::Close});
+      helperHasPage_ = false;
+      sentVisible_ = false;
     }
-    sentUrl_ = url_;
   }
-  if (!sentUrl_.empty()) {
+  if (helperHasPage_) {
     if (rect != sentRect_) {
       Queue({overlay::CommandKind::Rect, {}, rect});
       sentRect_ = rect;

@@ -90,6 +90,7 @@ class OverlayWebView : public WebView {
   std::string sentUrl_;
   overlay::ScreenRect sentRect_;
   bool sentVisible_ = false;
+  bool helperHasPage_ = false;
   std::string loadedUrl_;
   int starts_ = 0;
   bool browserFallback_ = false;
