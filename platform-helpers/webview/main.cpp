@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,9 @@ int ScaleFactor(Helper& h) {
   return scale > 0 ? scale : 1;
 }
 
+// The zoom that gives a page about 480 CSS pixels of width (never smaller than its own size).
+double PageZoom(int width) { return std::clamp(width / 480.0, 1.0, 4.0); }
+
 void Place(Helper& h) {
   const bool empty = h.rect.width <= 0 || h.rect.height <= 0;
   if (!h.hasPage || !h.wantVisible || empty) {
@@ -69,6 +73,9 @@ void Place(Helper& h) {
   const int y = static_cast<int>(std::lround(h.rect.y / scale));
   const int w = std::max(1, static_cast<int>(std::lround(h.rect.width / scale)));
   const int ht = std::max(1, static_cast<int>(std::lround(h.rect.height / scale)));
+  // Pages are laid out for a phone's width: a wide overlay shows them larger rather than as a
+  // narrow column of small text.
+  webkit_web_view_set_zoom_level(h.view, PageZoom(w));
   gtk_window_move(GTK_WINDOW(h.window), x, y);
   gtk_window_resize(GTK_WINDOW(h.window), w, ht);
   gtk_widget_show_all(h.window);
