@@ -14,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 
 extern char** environ;
@@ -65,10 +66,24 @@ std::filesystem::path OverlayWebView::DefaultHelperPath() {
   return self.parent_path() / "puddle-webview";
 }
 
+Rect ScaleRectToFrame(Rect rect, int fromWidth, int fromHeight, int toWidth, int toHeight) {
+  if (fromWidth <= 0 || fromHeight <= 0 || toWidth <= 0 || toHeight <= 0) return rect;
+  if (fromWidth == toWidth && fromHeight == toHeight) return rect;
+  const float sx = static_cast<float>(toWidth) / static_cast<float>(fromWidth);
+  const float sy = static_cast<float>(toHeight) / static_cast<float>(fromHeight);
+  return {rect.x * sx, rect.y * sy, rect.width * sx, rect.height * sy};
+}
+
+void OverlayWebView::PlaceAt(Rect rect) {
+  rect_ = rect;
+  rectFrameWidth_ = Screen::Width();
+  rectFrameHeight_ = Screen::Height();
+}
+
 void OverlayWebView::Show(const std::string& url, Rect rect) {
   const bool newPage = url != url_;
   url_ = url;
-  rect_ = rect;
+  PlaceAt(rect);
   visible_ = true;
   if (!newPage) {
     Push();
@@ -83,7 +98,7 @@ void OverlayWebView::Show(const std::string& url, Rect rect) {
 }
 
 void OverlayWebView::SetRect(Rect rect) {
-  rect_ = rect;
+  PlaceAt(rect);
   Push();
 }
 
@@ -144,7 +159,9 @@ void OverlayWebView::StartHelper() {
   sigaddset(&defaults, SIGINT);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own: a Ctrl-C meant for the game reaches the game, which then ends the helper.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<std::string> args;
   args.push_back(path.string());
@@ -230,7 +247,11 @@ void OverlayWebView::Push() {
   Flush();
   if (pid_ <= 0 || !pending_.empty() || !haveWindow_) return;
 
-  const overlay::ScreenRect rect = RenderRectToScreen(rect_, window_);
+  // A page placed for one frame size keeps its share of the frame when the window is resized,
+  // until it is placed anew.
+  const Rect frameRect =
+      ScaleRectToFrame(rect_, rectFrameWidth_, rectFrameHeight_, window_.renderWidth, window_.renderHeight);
+  const overlay::ScreenRect rect = RenderRectToScreen(frameRect, window_);
   const bool wantVisible = visible_ && window_.shown;
   if (url_ != sentUrl_) {
     sentUrl_ = url_;

@@ -30,6 +30,9 @@ struct WindowGeometry {
 // screen) as a desktop rectangle (origin top-left), clipped to the window.
 overlay::ScreenRect RenderRectToScreen(Rect renderRect, const WindowGeometry& window);
 
+// A rectangle given for a frame of one size, in the same place of a frame of another size.
+Rect ScaleRectToFrame(Rect rect, int fromWidth, int fromHeight, int toWidth, int toHeight);
+
 struct OverlayOptions {
   std::filesystem::path helperPath;
   std::vector<std::string> arguments;  // after the program name
@@ -62,6 +65,7 @@ class OverlayWebView : public WebView {
   static std::filesystem::path DefaultHelperPath();
 
  private:
+  void PlaceAt(Rect rect);
   void StartHelper();
   void StopHelper();
   void HelperLost(const std::string& why);
@@ -77,6 +81,7 @@ class OverlayWebView : public WebView {
   // What the game asked for.
   std::string url_;
   Rect rect_;
+  int rectFrameWidth_ = 0, rectFrameHeight_ = 0;  // the screen's size when rect_ was given
   bool visible_ = false;
   WindowGeometry window_;
   bool haveWindow_ = false;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "tests/engine/support/TempDir.hpp"
 
@@ -121,6 +122,7 @@ TEST(OverlayWebView, TellsItsHelperOnlyWhatChangedInDesktopCoordinates) {
     OverlayWebView view({"/bin/sh", {"-c", "exec cat > \"$0\"", commands.string()}},
                         [&](const std::string& url) { opened.push_back(url); });
     // 1000 × 2000 render pixels in a 500 × 1000 window at (30, 40).
+    Screen::SetSize(1000, 2000);
     WindowGeometry window{30, 40, 500, 1000, 1000, 2000};
     view.Show("file:///opt/game/faq/index.html", {0, 317, 1000, 1380});
     EXPECT_TRUE(view.HelperRunning()) << "started by the first page";
@@ -134,8 +136,16 @@ TEST(OverlayWebView, TellsItsHelperOnlyWhatChangedInDesktopCoordinates) {
     view.Sync(window);
     window.shown = true;
     view.Sync(window);
+    // Resized to half: the page keeps its share of the frame until it is placed anew.
+    window = {60, 40, 250, 500, 500, 1000};
+    view.Sync(window);
+    Screen::SetSize(500, 1000);
+    view.SetRect({0, 0, 500, 500});
     view.Show("file:///opt/game/faq/index.html\nquit", {0, 317, 1000, 1380});  // not an address
     view.Close();
+    window = {60, 40, 500, 1000, 1000, 2000};
+    view.Sync(window);  // back to full size: the last rect was given for the half-size frame
+    Screen::SetSize(1000, 2000);
     view.Show("https://example.org/", {0, 0, 1000, 1000});
     view.Sync(window);
   }
@@ -146,6 +156,8 @@ TEST(OverlayWebView, TellsItsHelperOnlyWhatChangedInDesktopCoordinates) {
             "rect 60 192 500 690\n"
             "visible 0\n"
             "visible 1\n"
+            "rect 60 116 250 345\n"
+            "rect 60 290 250 250\n"
             "close\n"
             "show 60 540 500 500 https://example.org/\n");
   EXPECT_TRUE(opened.empty());
