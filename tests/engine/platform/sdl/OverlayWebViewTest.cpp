@@ -112,21 +112,23 @@ bool SyncUntil(OverlayWebView& view, const WindowGeometry& window, Done done) {
   return true;
 }
 
-// The helper is a shell that writes down what it is told, so the test sees the real command stream.
+// The helper is a shell that writes down what it is told, so the test sees the real command stream
+// (the shell itself keeps the report pipe open, as a helper does).
 TEST(OverlayWebView, TellsItsHelperOnlyWhatChangedInDesktopCoordinates) {
   testing::TempDir dir;
   const auto commands = dir.Path() / "commands";
   LogLines log;
   std::vector<std::string> opened;
   {
-    OverlayWebView view({"/bin/sh", {"-c", "exec cat > \"$0\"", commands.string()}},
+    OverlayWebView view({"/bin/sh", {"-c", "cat > \"$0\"", commands.string()}},
                         [&](const std::string& url) { opened.push_back(url); });
     // 1000 × 2000 render pixels in a 500 × 1000 window at (30, 40).
     Screen::SetSize(1000, 2000);
     WindowGeometry window{30, 40, 500, 1000, 1000, 2000};
     view.Show("file:///opt/game/faq/index.html", {0, 317, 1000, 1380});
-    EXPECT_TRUE(view.HelperRunning()) << "started by the first page";
+    ASSERT_TRUE(view.HelperRunning()) << "started by the first page; " << ::testing::PrintToString(log.warnings);
     view.Sync(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the helper is up for real now
     view.Sync(window);  // nothing changed: nothing sent
     view.SetVisible(false);
     view.SetVisible(true);
@@ -162,6 +164,7 @@ TEST(OverlayWebView, TellsItsHelperOnlyWhatChangedInDesktopCoordinates) {
             "show 60 540 500 500 https://example.org/\n");
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(log.Count("not a plain address"), 1u);
+  EXPECT_EQ(log.warnings.size(), 1u) << ::testing::PrintToString(log.warnings);
 }
 
 TEST(OverlayWebView, LogsTheHelpersReportsAndNoticesOnceWhenItDies) {
