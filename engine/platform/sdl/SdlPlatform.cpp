@@ -73,7 +73,13 @@ void SdlPlatform::SyncWebView() {
   SDL_GetWindowSize(handle, &g.width, &g.height);
   g.renderWidth = window_->RenderWidth();
   g.renderHeight = window_->RenderHeight();
-  g.shown = (SDL_GetWindowFlags(handle) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+  const Uint32 flags = SDL_GetWindowFlags(handle);
+  const bool focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  if (focused) hadFocus_ = true;
+  // The overlay floats above every window: once another program's window took the keyboard from
+  // the game (and may lie over it), the page waits until the game is back in front. Clicks and
+  // scrolling on the page itself leave the keyboard with the game.
+  g.shown = (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0 && (focused || !hadFocus_);
   webView_->Sync(g);
 }
 

@@ -33,6 +33,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<OverlayWebView> webView_;
   uint64_t lastTick_ = 0;
   long long presented_ = 0;
+  bool hadFocus_ = false;
 };
 
 // Makes "sdl" available to CreatePlatform (the program's default backend).
