@@ -193,6 +193,7 @@ void OverlayWebView::StartHelper() {
   sentRect_ = {};
   sentVisible_ = false;
   helperHasPage_ = false;
+  helperReady_ = false;
 }
 
 void OverlayWebView::StopHelper() {
@@ -215,19 +216,35 @@ void OverlayWebView::StopHelper() {
 }
 
 void OverlayWebView::HelperLost(const std::string& why) {
-  Log::Warning("The web view helper stopped (" + why + "); the page is not shown.");
   CloseFd(toHelper_);
   CloseFd(fromHelper_);
+  std::string ending = why;
   if (pid_ > 0) {
+    // A helper whose pipes closed is ending: give it a moment to say how, then end it.
     int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == 0) {
+    pid_t done = 0;
+    for (int i = 0; i < 10 && (done = ::waitpid(pid_, &status, WNOHANG)) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, &status, 0);
+    } else if (done == pid_ && WIFEXITED(status)) {
+      ending += ", exit status " + std::to_string(WEXITSTATUS(status));
+    } else if (done == pid_ && WIFSIGNALED(status)) {
+      ending += ", signal " + std::to_string(WTERMSIG(status));
     }
   }
   pid_ = -1;
-  // The next page starts a new helper; this one stays unshown rather than reopening on its own.
+  // This page stays unshown rather than reopening on its own; the next page starts a new helper.
   sentUrl_ = url_;
+  if (helperReady_) {
+    Log::Warning("The web view helper stopped (" + ending + "); the page is not shown.");
+    return;
+  }
+  // It never came up (no display, a broken install): the pages go to the browser instead.
+  Log::Warning("The web view helper could not start (" + ending + "); pages open in the system browser.");
+  browserFallback_ = true;
+  if (!url_.empty() && openInBrowser_) openInBrowser_(url_);
 }
 
 void OverlayWebView::Queue(const overlay::Command& command) {
@@ -323,6 +340,7 @@ void OverlayWebView::ReadReports() {
 void OverlayWebView::Report(const overlay::Status& status) {
   switch (status.kind) {
     case overlay::StatusKind::Ready:
+      helperReady_ = true;
       break;
     case overlay::StatusKind::Loaded:
       loadedUrl_ = status.url;

@@ -96,6 +96,7 @@ class OverlayWebView : public WebView {
   overlay::ScreenRect sentRect_;
   bool sentVisible_ = false;
   bool helperHasPage_ = false;
+  bool helperReady_ = false;  // it said "ready": it started
   std::string loadedUrl_;
   int starts_ = 0;
   bool browserFallback_ = false;

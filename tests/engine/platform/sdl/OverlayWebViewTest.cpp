@@ -171,7 +171,7 @@ TEST(OverlayWebView, LogsTheHelpersReportsAndNoticesOnceWhenItDies) {
   LogLines log;
   const WindowGeometry window{0, 0, 400, 800, 400, 800};
   OverlayWebView view({"/bin/sh",
-                       {"-c", "echo 'loaded file:///opt/faq.html'; echo 'failed https://example.org/ no network';"
+                       {"-c", "echo ready; echo 'loaded file:///opt/faq.html'; echo 'failed https://example.org/ no network';"
                               " read line; exit 3"}},
                       nullptr);
   view.Show("file:///opt/faq.html", {0, 0, 400, 400});
@@ -179,7 +179,8 @@ TEST(OverlayWebView, LogsTheHelpersReportsAndNoticesOnceWhenItDies) {
   ASSERT_TRUE(SyncUntil(view, window, [&] { return !view.HelperRunning(); }));
   EXPECT_EQ(view.LoadedUrl(), "file:///opt/faq.html");
   EXPECT_EQ(log.Count("cannot load https://example.org/: no network"), 1u);
-  EXPECT_EQ(log.Count("helper stopped"), 1u);
+  EXPECT_EQ(log.Count("helper stopped ("), 1u) << ::testing::PrintToString(log.warnings);
+  EXPECT_EQ(log.Count("exit status 3)"), 1u) << ::testing::PrintToString(log.warnings);
   // The page stays where the game put it, and nothing more is said about the helper.
   view.SetRect({0, 0, 200, 200});
   view.SetVisible(false);
@@ -191,6 +192,26 @@ TEST(OverlayWebView, LogsTheHelpersReportsAndNoticesOnceWhenItDies) {
   view.Close();
   view.Show("file:///opt/faq.html", {0, 0, 400, 400});
   EXPECT_TRUE(view.HelperRunning());
+}
+
+// A helper that ends before it is ready (no display, a broken install) did not start: the page
+// goes to the browser once, with one warning, and so do the pages after it.
+TEST(OverlayWebView, AHelperThatEndsBeforeItIsReadyLeavesThePagesToTheBrowser) {
+  LogLines log;
+  std::vector<std::string> opened;
+  const WindowGeometry window{0, 0, 400, 800, 400, 800};
+  OverlayWebView view({"/bin/sh", {"-c", "exit 2"}}, [&](const std::string& url) { opened.push_back(url); });
+  view.Show("https://example.org/faq", {0, 0, 400, 400});
+  ASSERT_TRUE(SyncUntil(view, window, [&] { return view.UsingBrowser(); }));
+  EXPECT_FALSE(view.HelperRunning());
+  view.SetVisible(false);
+  view.Sync(window);
+  view.Show("https://example.org/other", {0, 0, 400, 400});
+  view.Sync(window);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/faq", "https://example.org/other"}));
+  EXPECT_EQ(log.warnings.size(), 1u) << ::testing::PrintToString(log.warnings);
+  EXPECT_EQ(log.Count("could not start ("), 1u) << ::testing::PrintToString(log.warnings);
+  EXPECT_EQ(log.Count("exit status 2)"), 1u) << ::testing::PrintToString(log.warnings);
 }
 
 }  // namespace overlay_web_view_test
