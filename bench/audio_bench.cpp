@@ -104,7 +104,7 @@ void BM_LoadBakedTitleMusic(benchmark::State& state) {
   size_t resident = 0;
   for (auto _ : state) {
     auto clip = puddle::AudioClip::FromBytes(bytes, "BGM_Top");
-    resident = clip->Pcm()->samples.size() * sizeof(float);
+    resident = clip->Pcm()->samples16.size() * sizeof(int16_t) + clip->Pcm()->samples.size() * sizeof(float);
     benchmark::DoNotOptimize(clip.get());
   }
   state.counters["resident_MB"] = static_cast<double>(resident) / (1024.0 * 1024.0);

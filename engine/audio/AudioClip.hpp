@@ -19,6 +19,11 @@ class AudioClip : public Asset {
   // Wraps decoded PCM (any rate; mono or stereo).
   static std::unique_ptr<AudioClip> FromBuffer(AudioBuffer decoded, const std::string& name);
 
+  // The two halves of FromBytes, for loaders that decode on a worker thread: DecodeForPlaying is
+  // thread-safe and does all the work (decode, resample, compact); FromPlayable only wraps.
+  static AudioBuffer DecodeForPlaying(std::span<const std::byte> bytes, const std::string& name);
+  static std::unique_ptr<AudioClip> FromPlayable(AudioBuffer playable, const std::string& name);
+
   // Seconds.
   float Length() const { return length_; }
   int Channels() const { return channels_; }
@@ -26,10 +31,12 @@ class AudioClip : public Asset {
   int Frequency() const { return frequency_; }
   int64_t Samples() const { return samples_; }
 
-  // PCM at the mixer's rate.
+  // PCM at the mixer's rate, compacted to 16-bit.
   const std::shared_ptr<const AudioBuffer>& Pcm() const { return pcm_; }
 
  private:
+  static AudioBuffer MakePlayable(AudioBuffer decoded, const std::string& name);
+
   std::shared_ptr<const AudioBuffer> pcm_;
   float length_ = 0;
   int channels_ = 0;

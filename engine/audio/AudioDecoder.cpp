@@ -32,10 +32,10 @@ AudioFormat AudioDecoder::Detect(std::span<const std::byte> bytes) {
   return AudioFormat::Unknown;
 }
 
-AudioBuffer AudioDecoder::Decode(std::span<const std::byte> bytes, std::string_view sourceName) {
+AudioBuffer AudioDecoder::Decode(std::span<const std::byte> bytes, std::string_view sourceName, bool allowCompact) {
   AudioBuffer out;
   switch (Detect(bytes)) {
-    case AudioFormat::Wav: out = DecodeWav(bytes, sourceName); break;
+    case AudioFormat::Wav: out = DecodeWav(bytes, sourceName, allowCompact); break;
     case AudioFormat::OggVorbis: out = DecodeOggVorbis(bytes, sourceName); break;
     case AudioFormat::Mpeg: out = DecodeMpeg(bytes, sourceName); break;
     case AudioFormat::Unknown:

@@ -25,10 +25,11 @@ class AudioDecoder {
 
   // Decodes the whole sound. `sourceName` (a path or an address) appears in error messages.
   // Throws AudioDecodeException for unknown, damaged or empty data; never returns an empty buffer.
-  static AudioBuffer Decode(std::span<const std::byte> bytes, std::string_view sourceName);
+  // With `allowCompact`, 16-bit mono/stereo WAV comes back compacted (no float pass at all).
+  static AudioBuffer Decode(std::span<const std::byte> bytes, std::string_view sourceName, bool allowCompact = false);
 
   // The individual decoders (Decode picks one of these).
-  static AudioBuffer DecodeWav(std::span<const std::byte> bytes, std::string_view sourceName);
+  static AudioBuffer DecodeWav(std::span<const std::byte> bytes, std::string_view sourceName, bool allowCompact = false);
   static AudioBuffer DecodeOggVorbis(std::span<const std::byte> bytes, std::string_view sourceName);
   static AudioBuffer DecodeMpeg(std::span<const std::byte> bytes, std::string_view sourceName);
 };

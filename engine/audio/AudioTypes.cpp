@@ -1,12 +1,11 @@
 #include "engine/audio/AudioTypes.hpp"
 
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/content/Binding.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/core/FileBytes.hpp"
 
 namespace puddle {
 
@@ -30,13 +29,17 @@ std::string AudioAddressOf(const std::filesystem::path& file) {
 
 namespace {
 
-std::vector<std::unique_ptr<Asset>> LoadSoundFile(const CatalogEntry& entry, Catalog&) {
-  std::ifstream in(entry.path, std::ios::binary);
-  if (!in) throw CatalogException(entry.address, "Cannot read sound '" + entry.address + "' from '" + entry.path.string() + "'.");
-  std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto bytes = std::as_bytes(std::span<const char>(chars.data(), chars.size()));
+// Reads and decodes on a worker (thread-safe): the decoders keep no shared state.
+Catalog::Prepared PrepareSoundFile(const CatalogEntry& entry) {
+  auto data = ReadFileBytes(entry.path);
+  if (!data) throw CatalogException(entry.address, "Cannot read sound '" + entry.address + "' from '" + entry.path.string() + "'.");
+  auto bytes = std::as_bytes(std::span<const uint8_t>(data->data(), data->size()));
+  return std::make_shared<AudioBuffer>(AudioClip::DecodeForPlaying(bytes, entry.address));
+}
+
+std::vector<std::unique_ptr<Asset>> FinishSoundFile(const CatalogEntry& entry, const Catalog::Prepared& prepared, Catalog&) {
   std::vector<std::unique_ptr<Asset>> out;
-  out.push_back(AudioClip::FromBytes(bytes, entry.address));
+  out.push_back(AudioClip::FromPlayable(std::move(*static_cast<AudioBuffer*>(prepared.get())), entry.address));
   return out;
 }
 
@@ -44,7 +47,7 @@ std::vector<std::unique_ptr<Asset>> LoadSoundFile(const CatalogEntry& entry, Cat
 
 void RegisterAudioCatalogKinds(Catalog& catalog) {
   for (const char* suffix : {".wav", ".ogg", ".mp3"}) {
-    catalog.RegisterKind(suffix, LoadSoundFile, [](const std::filesystem::path& file) {
+    catalog.RegisterPreparedKind(suffix, PrepareSoundFile, FinishSoundFile, [](const std::filesystem::path& file) {
       return std::vector<std::string>{AudioAddressOf(file)};
     });
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/Exception.hpp"
 
@@ -126,7 +127,16 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
   const AudioBuffer& clip = *v.clip;
   const int64_t length = clip.Frames();
   const int channels = clip.channels;
-  const float* src = clip.samples.data();
+  if (clip.IsCompact())
+    RenderVoiceFrom<kMix>(v, out, frames, n, clip.samples16.data(), length, channels);
+  else
+    RenderVoiceFrom<kMix>(v, out, frames, n, clip.samples.data(), length, channels);
+}
+
+template <bool kMix, typename Sample>
+void Mixer::RenderVoiceFrom(Voice& v, float* out, int frames, int n, const Sample* src, int64_t length, int channels) {
+  // 16-bit clips are scaled once per sample; float ones pass through.
+  constexpr float kScale = std::is_same_v<Sample, int16_t> ? 1.0f / 32768.0f : 1.0f;
 
   while (n < frames) {
     const int64_t untilEnd = length - v.position;
@@ -138,24 +148,24 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
       float g = v.gain;
       const float step = v.rampLeft > 0 ? v.gainStep : 0.0f;
       float* o = out + static_cast<ptrdiff_t>(n) * kChannels;
-      const float* s = src + v.position * channels;
+      const Sample* s = src + v.position * channels;
       if (!tapering && channels == 1) {
         for (int i = 0; i < seg; ++i, g += step) {
-          float x = s[i] * g;
+          float x = static_cast<float>(s[i]) * kScale * g;
           o[2 * i] += x;
           o[2 * i + 1] += x;
         }
       } else if (!tapering) {
         for (int i = 0; i < seg; ++i, g += step) {
-          o[2 * i] += s[2 * i] * g;
-          o[2 * i + 1] += s[2 * i + 1] * g;
+          o[2 * i] += static_cast<float>(s[2 * i]) * kScale * g;
+          o[2 * i + 1] += static_cast<float>(s[2 * i + 1]) * kScale * g;
         }
       } else {
         for (int i = 0; i < seg; ++i, g += step) {
           int64_t remaining = untilEnd - i;
           float env = remaining < kEndTaperFrames ? static_cast<float>(remaining) / kEndTaperFrames : 1.0f;
-          float l = s[i * channels] * g * env;
-          float r = channels == 1 ? l : s[i * channels + 1] * g * env;
+          float l = static_cast<float>(s[i * channels]) * kScale * g * env;
+          float r = channels == 1 ? l : static_cast<float>(s[i * channels + 1]) * kScale * g * env;
           o[2 * i] += l;
           o[2 * i + 1] += r;
         }

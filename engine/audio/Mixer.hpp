@@ -89,6 +89,8 @@ class Mixer {
   static void RampTo(Voice& v, float target, int frames);
   template <bool kMix>
   void RenderVoice(Voice& v, float* out, int frames);
+  template <bool kMix, typename Sample>
+  void RenderVoiceFrom(Voice& v, float* out, int frames, int n, const Sample* src, int64_t length, int channels);
 
   int sampleRate_;
   int64_t clock_ = 0;

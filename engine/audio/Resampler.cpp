@@ -10,6 +10,7 @@ AudioBuffer Resampler::ToRate(AudioBuffer source, int targetRate) {
   if (targetRate <= 0) throw ArgumentOutOfRangeException("targetRate");
   if (source.sampleRate == targetRate || source.Frames() == 0) return source;
   if (source.sampleRate <= 0) throw ArgumentOutOfRangeException("source.sampleRate");
+  if (source.IsCompact()) throw ArgumentException("A compacted (16-bit) sound cannot be resampled; resample first.");
 
   const int channels = source.channels;
   const int64_t inFrames = source.Frames();

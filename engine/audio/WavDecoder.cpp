@@ -51,7 +51,7 @@ float SampleAt(const std::byte* p, uint16_t format, uint16_t bits) {
 
 }  // namespace
 
-AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::string_view source) {
+AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::string_view source, bool allowCompact) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     FailWav(source, "no RIFF/WAVE header");
 
@@ -103,6 +103,12 @@ AudioBuffer AudioDecoder::DecodeWav(std::span<const std::byte> bytes, std::strin
   if (static_cast<double>(frames) > AudioDecoder::kMaxSeconds * rate) FailWav(source, "longer than 10 minutes");
   AudioBuffer out;
   out.sampleRate = static_cast<int>(rate);
+  if (allowCompact && format == kFormatPcm && bits == 16 && channels <= 2) {
+    out.channels = channels;
+    out.samples16.resize(frames * channels);
+    for (size_t i = 0; i < out.samples16.size(); ++i) out.samples16[i] = static_cast<int16_t>(ReadU16(data + i * 2));
+    return out;
+  }
   out.samples.resize(frames * channels);
   for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = SampleAt(data + i * bytesPerSample, format, bits);
   FoldToStereo(out, channels);

@@ -1,12 +1,15 @@
 #include "engine/content/Catalog.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "engine/content/Document.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/task/Scheduler.hpp"
 
 namespace puddle {
 namespace {
@@ -65,9 +68,141 @@ void Catalog::RegisterKind(std::string suffix, Loader loader, Indexer indexer) {
       return;
     }
   }
-  kinds_.push_back({std::move(suffix), std::move(loader), std::move(indexer)});
+  kinds_.push_back({std::move(suffix), std::move(loader), std::move(indexer), {}, {}});
   // Longer suffixes first, so ".atlas.json" wins over ".json".
   std::sort(kinds_.begin(), kinds_.end(), [](const Kind& a, const Kind& b) { return a.suffix.size() > b.suffix.size(); });
+}
+
+void Catalog::RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer) {
+  // The plain loader prepares in place; asynchronous loads will have prepared the file already.
+  Loader loader = [this, prepare, finish](const CatalogEntry& entry, Catalog& catalog) {
+    Prepared prepared = TakePrepared(entry.path.string());
+    if (!prepared) prepared = prepare(entry);
+    return finish(entry, prepared, catalog);
+  };
+  const std::string key = suffix;
+  RegisterKind(std::move(suffix), std::move(loader), std::move(indexer));
+  for (auto& k : kinds_) {
+    if (k.suffix == key) {
+      k.prepare = std::move(prepare);
+      k.finish = std::move(finish);
+    }
+  }
+}
+
+const Catalog::Kind* Catalog::KindOfEntry(const CatalogEntry& entry) const {
+  for (const auto& k : kinds_) {
+    if (k.suffix == entry.kind) return &k;
+  }
+  return nullptr;
+}
+
+Catalog::Prepared Catalog::TakePrepared(const std::string& path) {
+  std::erase_if(prepared_, [](const std::weak_ptr<PreparedFiles>& w) { return w.expired(); });
+  for (const auto& weak : prepared_) {
+    if (auto files = weak.lock()) {
+      auto it = files->byPath.find(path);
+      if (it != files->byPath.end()) {
+        Prepared p = std::move(it->second);
+        files->byPath.erase(it);
+        return p;
+      }
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+// One batch of preparations; shared with the worker jobs, so a catalog that goes meanwhile is safe.
+struct PrepareBatch {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, Catalog::Prepared>> results;
+  std::atomic<int> pending{0};
+};
+}  // namespace
+
+Task<std::shared_ptr<Catalog::PreparedFiles>> Catalog::PrepareAsync(std::vector<std::string> addresses,
+                                                                    CancellationToken token) {
+  auto files = std::make_shared<PreparedFiles>();
+  if (!FrameScheduler::HasCurrent()) co_return files;
+  std::vector<std::pair<CatalogEntry, Preparer>> jobs;
+  std::vector<std::string> paths;
+  for (const auto& address : addresses) {
+    const CatalogEntry* entry = Find(address);
+    if (!entry || loaded_.count(address)) continue;
+    const Kind* kind = KindOfEntry(*entry);
+    if (!kind || !kind->prepare) continue;
+    const std::string path = entry->path.string();
+    if (std::find(paths.begin(), paths.end(), path) != paths.end()) continue;
+    paths.push_back(path);
+    jobs.emplace_back(*entry, kind->prepare);
+  }
+  if (jobs.empty()) co_return files;
+  auto batch = std::make_shared<PrepareBatch>();
+  batch->pending = static_cast<int>(jobs.size());
+  for (auto& [entry, prepare] : jobs) {
+    FrameScheduler::Current().PostToWorker([batch, entry = std::move(entry), prepare = std::move(prepare)] {
+      Prepared p;
+      try {
+        p = prepare(entry);
+      } catch (...) {
+        // Left to the load, which reports it with the catalog's own message and failure handler.
+      }
+      {
+        std::lock_guard lock(batch->mutex);
+        batch->results.emplace_back(entry.path.string(), std::move(p));
+      }
+      batch->pending.fetch_sub(1);
+    });
+  }
+  // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+  std::function<bool()> allDone = [batch] { return batch->pending.load() == 0; };
+  co_await WaitUntil(std::move(allDone), token);
+  for (auto& [path, p] : batch->results) {
+    if (p) files->byPath.emplace(path, std::move(p));
+  }
+  prepared_.push_back(files);
+  co_return files;
+}
+
+void Catalog::CollectPreparable(const std::string& documentAddress, std::vector<std::string>& out,
+                                std::vector<std::string>& visited) {
+  if (std::find(visited.begin(), visited.end(), documentAddress) != visited.end()) return;
+  visited.push_back(documentAddress);
+  const Json* root = nullptr;
+  try {
+    root = &DocumentOf(documentAddress);
+  } catch (const CatalogException&) {
+    return;  // the build that follows reports it
+  }
+  std::vector<const Json*> stack{root};
+  while (!stack.empty()) {
+    const Json* node = stack.back();
+    stack.pop_back();
+    if (node->is_object()) {
+      for (auto it = node->begin(); it != node->end(); ++it) {
+        if (it.key() == "layout" && it->is_string()) {
+          CollectPreparable(it->get<std::string>(), out, visited);
+        } else {
+          stack.push_back(&*it);
+        }
+      }
+    } else if (node->is_array()) {
+      for (const Json& child : *node) stack.push_back(&child);
+    } else if (node->is_string()) {
+      const std::string& text = node->get_ref<const std::string&>();
+      if (const CatalogEntry* entry = Find(text)) {
+        const Kind* kind = KindOfEntry(*entry);
+        if (kind && kind->prepare) out.push_back(text);
+      }
+    }
+  }
+}
+
+std::vector<std::string> Catalog::PreparableAddressesIn(const std::string& documentAddress) {
+  std::vector<std::string> out, visited;
+  CollectPreparable(documentAddress, out, visited);
+  return out;
 }
 
 const Catalog::Kind* Catalog::KindOf(const std::filesystem::path& file) const {
@@ -287,6 +422,7 @@ Scene& Catalog::LoadScene(const std::string& address, LoadSceneMode mode) {
 
 Task<Ref<Scene>> Catalog::LoadSceneAsync(std::string address, LoadSceneMode mode, CancellationToken token) {
   co_await WaitNextFrame(token);
+  auto prepared = co_await PrepareAsync(PreparableAddressesIn(address), token);
   Scene& scene = LoadScene(address, mode);
   co_return Ref<Scene>(&scene);
 }

@@ -5,6 +5,10 @@
 //
 // Kinds the core knows: "<Address>.scene.json", "<Address>.layout.json", "<Address>.asset.json".
 // Media and animation register theirs (atlases, pictures, sounds, clips, controllers, timelines).
+//
+// Heavy kinds (pictures, sounds) split loading in two: a thread-safe preparation that reads and
+// decodes the file, and a finish on the main thread that makes the assets. The asynchronous loads
+// prepare everything a document needs on worker threads, side by side, before building it.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -38,6 +42,18 @@ class Catalog {
   // Told about every failed operation; may throw an exception of its own, which then replaces the
   // catalog's error.
   using FailureHandler = std::function<void(const std::exception_ptr& error)>;
+  // What a preparation made of one file (opaque to the catalog).
+  using Prepared = std::shared_ptr<void>;
+  // Reads and decodes the file of `entry`; runs on a worker thread, so it must not touch the
+  // catalog, the engine or anything shared.
+  using Preparer = std::function<Prepared(const CatalogEntry& entry)>;
+  // Makes the assets of a prepared file on the main thread.
+  using Finisher =
+      std::function<std::vector<std::unique_ptr<Asset>>(const CatalogEntry& entry, const Prepared& prepared, Catalog& catalog)>;
+  // Files prepared ahead of their load, kept while this is held.
+  struct PreparedFiles {
+    std::unordered_map<std::string, Prepared> byPath;
+  };
 
   Catalog();
   ~Catalog();
@@ -48,6 +64,7 @@ class Catalog {
   static bool HasCurrent();
 
   void RegisterKind(std::string suffix, Loader loader, Indexer indexer = {});
+  void RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer = {});
   // Indexes every file below `folder` whose suffix is a registered kind. Later roots win on clashes
   // (with a warning), so a build folder can override sources.
   void AddRoot(const std::filesystem::path& folder);
@@ -78,6 +95,12 @@ class Catalog {
   // Loads in a later frame (the engine's asynchronous form); ends cancelled when `token` is.
   template <class T>
   Task<Ref<T>> LoadAsync(std::string address, CancellationToken token = {});
+  // Prepares on worker threads the files of those `addresses` that are of a prepared kind and not
+  // loaded yet; loads of them while the result is held skip the reading and decoding. A file that
+  // fails to prepare is simply left out: its load reports the error as it would have anyway.
+  Task<std::shared_ptr<PreparedFiles>> PrepareAsync(std::vector<std::string> addresses, CancellationToken token = {});
+  // The addresses of prepared kinds a scene or layout document names, through its layouts.
+  std::vector<std::string> PreparableAddressesIn(const std::string& documentAddress);
   // Every data asset of a registered class, in address order.
   std::vector<DataAsset*> LoadAllAssetsOfClass(const std::string& className);
 
@@ -107,11 +130,16 @@ class Catalog {
     std::string suffix;
     Loader loader;
     Indexer indexer;
+    Preparer prepare;
+    Finisher finish;
   };
   const Kind* KindOf(const std::filesystem::path& file) const;
   std::vector<std::unique_ptr<Asset>> LoadDataAsset(const CatalogEntry& entry);
   void IndexFile(const std::filesystem::path& file);
   Ref<SceneObject> InstantiateAt(const std::string& layoutAddress, Ref<SceneObject> parent, const Vector3* position);
+  const Kind* KindOfEntry(const CatalogEntry& entry) const;
+  Prepared TakePrepared(const std::string& path);
+  void CollectPreparable(const std::string& documentAddress, std::vector<std::string>& out, std::vector<std::string>& visited);
 
   std::vector<Kind> kinds_;
   std::map<std::string, CatalogEntry> entries_;
@@ -119,11 +147,14 @@ class Catalog {
   std::unordered_map<std::string, Json> documents_;
   std::vector<std::string> loading_;  // addresses being loaded now, to catch assets that need themselves
   FailureHandler failureHandler_;
+  std::vector<std::weak_ptr<PreparedFiles>> prepared_;
 };
 
 template <class T>
 Task<Ref<T>> Catalog::LoadAsync(std::string address, CancellationToken token) {
   co_await WaitNextFrame(token);
+  std::vector<std::string> addresses(1, address);
+  auto prepared = co_await PrepareAsync(std::move(addresses), token);
   co_return Ref<T>(Load<T>(address));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Bitmap.hpp"
 
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -9,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
+
+#include "engine/core/FileBytes.hpp"
 
 namespace puddle {
 
@@ -17,31 +21,66 @@ Bitmap::Bitmap(int w, int h, uint32_t fill) : width(w), height(h) {
   pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
 }
 
+namespace {
+
+bool IsPng(std::span<const uint8_t> bytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+void CheckSize(int w, int h, const std::string& name) {
+  // Checked before decoding: a picture of absurd size would otherwise allocate gigabytes.
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || static_cast<int64_t>(w) * h > 64 * 1024 * 1024)
+    throw ImageException("Picture '" + name + "' has an unsupported size " + std::to_string(w) + "x" +
+                         std::to_string(h) + ".");
+}
+
+// PNG through libpng straight into the picture's own pixels: a big atlas is never held twice.
+Bitmap DecodePng(std::span<const uint8_t> bytes, const std::string& name) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+    throw ImageException("Picture '" + name + "' does not decode: " + png.message + ".");
+  // Frees the decoder on every path (a no-op once finish_read has done so).
+  std::unique_ptr<png_image, void (*)(png_image*)> guard(&png, &png_image_free);
+  CheckSize(static_cast<int>(png.width), static_cast<int>(png.height), name);
+  png.format = PNG_FORMAT_RGBA;
+  Bitmap image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+    throw ImageException("Picture '" + name + "' does not decode: " + png.message + ".");
+  return image;
+}
+
+}  // namespace
+
 Bitmap DecodeBitmap(std::span<const uint8_t> bytes, const std::string& name) {
   if (bytes.empty()) throw ImageException("Picture '" + name + "' is empty.");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
     throw ImageException("Picture '" + name + "' is too large.");
+  if (IsPng(bytes)) return DecodePng(bytes, name);
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
-  // Check the header first: a picture of absurd size would otherwise allocate gigabytes.
   if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
     throw ImageException("Picture '" + name + "' does not decode: " + stbi_failure_reason() + ".");
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || static_cast<int64_t>(w) * h > 64 * 1024 * 1024)
-    throw ImageException("Picture '" + name + "' has an unsupported size " + std::to_string(w) + "x" +
-                         std::to_string(h) + ".");
+  CheckSize(w, h, name);
   unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
   if (data == nullptr) throw ImageException("Picture '" + name + "' does not decode: " + stbi_failure_reason() + ".");
-  Bitmap image(w, h);
-  std::memcpy(image.pixels.data(), data, image.pixels.size() * 4);
-  stbi_image_free(data);
+  std::unique_ptr<unsigned char, void (*)(void*)> owned(data, &stbi_image_free);
+  Bitmap image;
+  image.width = w;
+  image.height = h;
+  const auto* pixels = reinterpret_cast<const uint32_t*>(owned.get());
+  image.pixels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
   return image;
 }
 
 Bitmap LoadBitmapFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ImageException("Picture file '" + path + "' cannot be opened.");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return DecodeBitmap(bytes, path);
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) throw ImageException("Picture file '" + path + "' cannot be opened.");
+  return DecodeBitmap(*bytes, path);
 }
 
 std::vector<uint8_t> EncodePng(const Bitmap& image) {

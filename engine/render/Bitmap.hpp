@@ -41,6 +41,7 @@ constexpr uint8_t PixelA(uint32_t p) { return p >> 24; }
 
 // Decodes PNG (or any format the decoder knows) from memory. `name` only goes into error messages.
 Bitmap DecodeBitmap(std::span<const uint8_t> bytes, const std::string& name);
+
 Bitmap LoadBitmapFile(const std::string& path);
 
 std::vector<uint8_t> EncodePng(const Bitmap& image);

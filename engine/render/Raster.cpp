@@ -278,13 +278,16 @@ uint32_t PremultipliedRgba(const Color& color) {
   return Mul255(byte(color.r), a) | (Mul255(byte(color.g), a) << 8) | (Mul255(byte(color.b), a) << 16) | (a << 24);
 }
 
-RasterTexture RasterTexture::FromStraight(const Bitmap& image) {
+RasterTexture RasterTexture::FromStraight(const Bitmap& image) { return FromStraight(Bitmap(image)); }
+
+RasterTexture RasterTexture::FromStraight(Bitmap&& image) {
   RasterTexture tex;
   tex.width = image.width;
   tex.height = image.height;
-  tex.texels.resize(image.pixels.size());
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    uint32_t p = image.pixels[i];
+  tex.texels = std::move(image.pixels);
+  const size_t count = tex.texels.size();
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t p = tex.texels[i];
     uint32_t a = p >> 24;
     if (a == 255) {
       tex.texels[i] = p;

@@ -27,6 +27,8 @@ struct RasterTexture {
   std::vector<uint32_t> texels;
 
   static RasterTexture FromStraight(const Bitmap& image);
+  // Premultiplies in place: the picture's memory becomes the texture's.
+  static RasterTexture FromStraight(Bitmap&& image);
   // A texture that is one colour everywhere (straight RGBA8).
   static RasterTexture Solid(int width, int height, uint32_t straightRgba);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/automation/AutomationHooks.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/core/FileBytes.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderCodecs.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -127,34 +128,58 @@ std::string AtlasStem(const std::filesystem::path& file) {
   return name.size() > suffix.size() ? name.substr(0, name.size() - suffix.size()) : name;
 }
 
-std::unique_ptr<Texture> LoadTextureFile(const std::filesystem::path& path, const std::string& address) {
+// Reads and decodes a picture straight into the drawing form (a big atlas is never held twice).
+// Thread-safe: preparations call it on workers.
+RasterTexture DecodeTextureFile(const std::filesystem::path& path, const std::string& address) {
   if (!std::filesystem::is_regular_file(path))
     throw CatalogException(address, "Texture '" + address + "' is missing: no file '" + path.string() + "'.");
   try {
-    auto texture = std::make_unique<Texture>(LoadBitmapFile(path.string()));
-    texture->SetAddress(address);
-    return texture;
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) throw ImageException("Picture file '" + path.string() + "' cannot be opened.");
+    return RasterTexture::FromStraight(DecodeBitmap(*bytes, path.string()));
   } catch (const ImageException& e) {
     throw CatalogException(address, "Texture '" + address + "': " + e.what());
   }
 }
 
-std::vector<std::unique_ptr<Asset>> LoadAtlas(const CatalogEntry& entry, Catalog&) {
-  Json doc = ReadAtlasJson(entry.path);
+std::unique_ptr<Texture> MakeTexture(RasterTexture drawn, const std::string& address) {
+  auto texture = std::make_unique<Texture>(std::move(drawn));
+  texture->SetAddress(address);
+  return texture;
+}
+
+struct PreparedAtlas {
+  Json doc;
+  float pixelsPerUnit = 100;
+  RasterTexture drawn;
+};
+
+Catalog::Prepared PrepareAtlas(const CatalogEntry& entry) {
+  auto atlas = std::make_shared<PreparedAtlas>();
+  atlas->doc = ReadAtlasJson(entry.path);
+  const Json& doc = atlas->doc;
   const std::string where = entry.path.string();
   if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() || !doc.contains("sprites") ||
       !doc["sprites"].is_array())
     throw CatalogException(entry.address, where + ": an atlas needs \"texture\" and a list of \"sprites\".");
-  const float ppu = doc.value("pixelsPerUnit", 100.0f);
-  if (!(ppu > 0)) throw CatalogException(entry.address, where + ": \"pixelsPerUnit\" must be positive.");
-  std::vector<std::unique_ptr<Asset>> out;
-  std::unique_ptr<Texture> texture;
+  atlas->pixelsPerUnit = doc.value("pixelsPerUnit", 100.0f);
+  if (!(atlas->pixelsPerUnit > 0)) throw CatalogException(entry.address, where + ": \"pixelsPerUnit\" must be positive.");
   try {
-    texture = LoadTextureFile(entry.path.parent_path() / doc["texture"].get<std::string>(), AtlasStem(entry.path) + ".atlas");
+    atlas->drawn = DecodeTextureFile(entry.path.parent_path() / doc["texture"].get<std::string>(), AtlasStem(entry.path) + ".atlas");
   } catch (const CatalogException& e) {
     // Name what was asked for: the sprite, not only the atlas behind it.
     throw CatalogException(entry.address, "Sprite '" + entry.address + "': " + e.what());
   }
+  return atlas;
+}
+
+std::vector<std::unique_ptr<Asset>> FinishAtlas(const CatalogEntry& entry, const Catalog::Prepared& prepared, Catalog&) {
+  auto& atlas = *static_cast<PreparedAtlas*>(prepared.get());
+  const Json& doc = atlas.doc;
+  const std::string where = entry.path.string();
+  const float ppu = atlas.pixelsPerUnit;
+  std::vector<std::unique_ptr<Asset>> out;
+  std::unique_ptr<Texture> texture = MakeTexture(std::move(atlas.drawn), AtlasStem(entry.path) + ".atlas");
   if (doc.value("filter", std::string("bilinear")) == "point") texture->SetFilterMode(FilterMode::Point);
   Ref<Texture> textureRef(texture.get());
   out.push_back(std::move(texture));
@@ -175,12 +200,20 @@ std::vector<std::unique_ptr<Asset>> LoadAtlas(const CatalogEntry& entry, Catalog
   return out;
 }
 
-std::vector<std::unique_ptr<Asset>> LoadPngSprite(const CatalogEntry& entry, Catalog&) {
+// A lone picture gives a texture "<Stem>.texture" and a sprite "<Stem>", whichever was asked for.
+std::string PictureStem(const CatalogEntry& entry) { return entry.path.stem().string(); }
+
+Catalog::Prepared PreparePngSprite(const CatalogEntry& entry) {
+  return std::make_shared<RasterTexture>(DecodeTextureFile(entry.path, PictureStem(entry) + ".texture"));
+}
+
+std::vector<std::unique_ptr<Asset>> FinishPngSprite(const CatalogEntry& entry, const Catalog::Prepared& prepared, Catalog&) {
   std::vector<std::unique_ptr<Asset>> out;
-  std::unique_ptr<Texture> texture = LoadTextureFile(entry.path, entry.address + ".texture");
+  std::unique_ptr<Texture> texture =
+      MakeTexture(std::move(*static_cast<RasterTexture*>(prepared.get())), PictureStem(entry) + ".texture");
   IntRect rect{0, 0, texture->Width(), texture->Height()};
   auto sprite = std::make_unique<Sprite>(Ref<Texture>(texture.get()), rect, Vector2{0.5f, 0.5f}, 100.0f);
-  sprite->SetAddress(entry.address);
+  sprite->SetAddress(PictureStem(entry));
   out.push_back(std::move(texture));
   out.push_back(std::move(sprite));
   return out;
@@ -198,8 +231,8 @@ std::vector<std::string> AtlasAddresses(const std::filesystem::path& atlasFile) 
 }
 
 void RegisterRenderCatalogKinds(Catalog& catalog) {
-  catalog.RegisterKind(".atlas.json", LoadAtlas, AtlasAddresses);
-  catalog.RegisterKind(".png", LoadPngSprite, [](const std::filesystem::path& file) {
+  catalog.RegisterPreparedKind(".atlas.json", PrepareAtlas, FinishAtlas, AtlasAddresses);
+  catalog.RegisterPreparedKind(".png", PreparePngSprite, FinishPngSprite, [](const std::filesystem::path& file) {
     // An atlas's picture is reached through its atlas, not as a sprite of its own.
     std::string stem = file.stem().string();
     if (std::filesystem::exists(file.parent_path() / (stem + ".atlas.json"))) return std::vector<std::string>{};

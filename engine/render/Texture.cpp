@@ -23,27 +23,51 @@ Texture::Texture(Bitmap image) : image_(std::move(image)) {
   Apply();
 }
 
+Texture::Texture(RasterTexture drawn) : readable_(false), raster_(std::move(drawn)) {
+  if (raster_.width <= 0 || raster_.height <= 0) throw ArgumentException("A texture needs a picture of at least one pixel.");
+}
+
 Ref<Texture> Texture::Create(int width, int height) { return RuntimeAssets::Add(std::make_unique<Texture>(width, height)); }
 
 void Texture::CheckPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height)
+  if (x < 0 || y < 0 || x >= Width() || y >= Height())
     throw ArgumentOutOfRangeException("x, y", "Pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                                                  ") is outside the " + std::to_string(image_.width) + "x" +
-                                                  std::to_string(image_.height) + " texture.");
+                                                  ") is outside the " + std::to_string(Width()) + "x" +
+                                                  std::to_string(Height()) + " texture.");
+}
+
+void Texture::CheckWritable() const {
+  if (!readable_)
+    throw InvalidOperationException("Texture '" + Address() + "' is loaded content and read-only; draw into a texture made by code.");
+}
+
+void Texture::MakeReadOnly() {
+  readable_ = false;
+  image_ = Bitmap();
 }
 
 Color Texture::GetPixel(int x, int y) const {
   CheckPixel(x, y);
+  if (!readable_) {
+    // Only the premultiplied copy is left: undo the multiplication (exact for alpha and opaque texels).
+    uint32_t p = raster_.texels[static_cast<size_t>(y) * static_cast<size_t>(raster_.width) + static_cast<size_t>(x)];
+    float a = PixelA(p) / 255.0f;
+    if (a <= 0.0f) return {0, 0, 0, 0};
+    return {std::min(1.0f, PixelR(p) / 255.0f / a), std::min(1.0f, PixelG(p) / 255.0f / a),
+            std::min(1.0f, PixelB(p) / 255.0f / a), a};
+  }
   uint32_t p = image_.At(x, y);
   return {PixelR(p) / 255.0f, PixelG(p) / 255.0f, PixelB(p) / 255.0f, PixelA(p) / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
+  CheckWritable();
   CheckPixel(x, y);
   image_.At(x, y) = ColorToRgba32(color);
 }
 
 void Texture::SetPixels(std::span<const Color> colors) {
+  CheckWritable();
   if (colors.size() != image_.pixels.size())
     throw ArgumentException("SetPixels needs " + std::to_string(image_.pixels.size()) + " colours, got " +
                             std::to_string(colors.size()) + ".");
@@ -51,13 +75,16 @@ void Texture::SetPixels(std::span<const Color> colors) {
 }
 
 void Texture::SetPixels32(std::span<const uint32_t> rgba) {
+  CheckWritable();
   if (rgba.size() != image_.pixels.size())
     throw ArgumentException("SetPixels32 needs " + std::to_string(image_.pixels.size()) + " pixels, got " +
                             std::to_string(rgba.size()) + ".");
   std::copy(rgba.begin(), rgba.end(), image_.pixels.begin());
 }
 
-void Texture::Apply() { raster_ = RasterTexture::FromStraight(image_); }
+void Texture::Apply() {
+  if (readable_) raster_ = RasterTexture::FromStraight(image_);
+}
 
 Sprite::Sprite(Ref<Texture> texture, IntRect rect, Vector2 pivot, float pixelsPerUnit)
     : texture_(texture), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {

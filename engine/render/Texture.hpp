@@ -1,6 +1,7 @@
 #pragma once
 // Textures and sprites. A texture keeps its straight-alpha pixels for code that reads and writes
-// them and a premultiplied copy for drawing, refreshed by Apply(). A sprite is a rectangle of a
+// them and a premultiplied copy for drawing, refreshed by Apply(). Textures loaded from content are
+// read-only: they keep only the drawing copy, which halves their memory. A sprite is a rectangle of a
 // texture with a pivot, measured in world units through its pixels per unit.
 #include "engine/core/Enum.hpp"
 #include <memory>
@@ -20,29 +21,36 @@ class Texture : public Asset {
  public:
   Texture(int width, int height);  // transparent black
   explicit Texture(Bitmap image);
+  // A read-only texture from its drawing copy alone (what content loaders make).
+  explicit Texture(RasterTexture drawn);
 
   // A texture made by code; it lives until DestroyRuntimeAsset (or the end of the run).
   static Ref<Texture> Create(int width, int height);
 
-  int Width() const { return image_.width; }
-  int Height() const { return image_.height; }
+  int Width() const { return raster_.width; }
+  int Height() const { return raster_.height; }
   FilterMode GetFilterMode() const { return filter_; }
   void SetFilterMode(FilterMode mode) { filter_ = mode; }
 
-  // Pixel (0, 0) is the top-left one. Out-of-range reads and writes raise ArgumentOutOfRange.
+  // Pixel (0, 0) is the top-left one. Out-of-range reads and writes raise ArgumentOutOfRange;
+  // writes to a read-only texture raise InvalidOperation (reads still work).
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& color);
   // Row by row from the top; the count must be width × height.
   void SetPixels(std::span<const Color> colors);
   void SetPixels32(std::span<const uint32_t> rgba);
-  const Bitmap& Pixels() const { return image_; }
   // Makes the pixels written since the last call visible to drawing.
   void Apply();
+  // Drops the straight-alpha copy; for pictures that are only drawn and hit-tested.
+  void MakeReadOnly();
+  bool IsReadable() const { return readable_; }
   const RasterTexture& Raster() const { return raster_; }
 
  private:
   void CheckPixel(int x, int y) const;
+  void CheckWritable() const;
   Bitmap image_;
+  bool readable_ = true;
   RasterTexture raster_;
   FilterMode filter_ = FilterMode::Bilinear;
 };

@@ -93,6 +93,8 @@ puddle::Task<void> SceneManager::LoadMusicAsync(puddle::CancellationToken token)
   if (GetRandBool(self->BGMRate)) {
     auto game = co_await catalog.LoadAsync<puddle::AudioClip>(kGameMusicAddress, token);
     self->BGMGame = game;
+    // The other track is not played in this run: its PCM (about 13 MB) need not stay.
+    catalog.Release(kGameMusic2Address);
   }
   self->PlayBGM();
 }

@@ -37,6 +37,12 @@ TEST_P(WavDecodeTest, DecodesEveryEncodingToTheSameValues) {
   EXPECT_EQ(out.sampleRate, c.spec.rate);
   ASSERT_EQ(out.Frames(), 6);
   for (size_t i = 0; i < in.size(); ++i) EXPECT_NEAR(out.samples[i], in[i], c.tolerance) << "sample " << i;
+
+  // Kept for playing, 16-bit files skip the float pass and read back the very same values.
+  AudioBuffer kept = AudioDecoder::Decode(MakeWav(c.spec, in), c.name, /*allowCompact=*/true);
+  EXPECT_EQ(kept.IsCompact(), c.spec.encoding == WavEncoding::Pcm16);
+  ASSERT_EQ(kept.Frames(), 6);
+  for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(kept.SampleAt(i), out.samples[i]) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,6 +57,30 @@ INSTANTIATE_TEST_SUITE_P(
                       WavCase{"extensible_pcm16", {WavEncoding::Pcm16, 2, 48000, true}, 1e-4f},
                       WavCase{"extensible_float", {WavEncoding::Float32, 1, 48000, true}, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioBufferForm, CompactAndExpandKeepSixteenBitValuesExactly) {
+  AudioBuffer b;
+  b.channels = 1;
+  b.sampleRate = 48000;
+  b.samples = {0.0f, 0.5f, -0.5f, -1.0f, 32767.0f / 32768.0f, 1.5f, -2.0f, 1.0f / 32768.0f};
+  b.Compact();
+  ASSERT_TRUE(b.IsCompact());
+  EXPECT_TRUE(b.samples.empty());
+  EXPECT_EQ(b.samples16, (std::vector<int16_t>{0, 16384, -16384, -32768, 32767, 32767, -32768, 1}));  // out of range clamps
+  EXPECT_EQ(b.Frames(), 8);
+  b.Expand();
+  EXPECT_FALSE(b.IsCompact());
+  EXPECT_FLOAT_EQ(b.samples[1], 0.5f);
+  EXPECT_FLOAT_EQ(b.samples[7], 1.0f / 32768.0f);
+  EXPECT_THROW(Resampler::ToRate([] {
+                 AudioBuffer c;
+                 c.channels = 1;
+                 c.sampleRate = 44100;
+                 c.samples16 = {1, 2, 3};
+                 return c;
+               }(), 48000),
+               ArgumentException);
+}
 
 TEST(WavDecode, FoldsFourChannelsToStereo) {
   // Channels 0 and 2 go left, 1 and 3 right, averaged.

@@ -255,7 +255,7 @@ TEST_F(AudioSourceTest, WhatIsHeardIsTheClipAtTheSourceVolume) {
   ASSERT_GE(heard.size(), static_cast<size_t>(pcm.Frames()) * 2);
   // Past the 2 ms fade-in and before the 2 ms taper every frame is the clip at half volume, both sides.
   for (int64_t f = Mixer::kStartRampFrames; f < pcm.Frames() - Mixer::kEndTaperFrames; ++f) {
-    ASSERT_NEAR(heard[2 * f], 0.5f * pcm.samples[f], 1e-6f) << "frame " << f;
+    ASSERT_NEAR(heard[2 * f], 0.5f * pcm.SampleAt(static_cast<size_t>(f)), 1e-6f) << "frame " << f;
     ASSERT_EQ(heard[2 * f], heard[2 * f + 1]);
   }
   for (size_t i = static_cast<size_t>(pcm.Frames()) * 2; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0.0f);

@@ -155,6 +155,24 @@ TEST(Mixer, MonoPlaysOnBothSidesAndStereoKeepsItsSides) {
   EXPECT_FLOAT_EQ(out[2 * 300 + 1], -0.25f);
 }
 
+TEST(Mixer, SixteenBitClipsSoundLikeTheirFloatOriginal) {
+  // Ramps, loops and the end taper all run over a compacted clip just as over the float one.
+  std::vector<float> wave;
+  for (int i = 0; i < 3000; ++i) wave.push_back(static_cast<float>(std::sin(i * 0.05)) * 0.6f);
+  for (bool loop : {false, true}) {
+    auto original = Buffer(wave, 1);
+    auto compact = std::make_shared<AudioBuffer>(*original);
+    compact->Compact();
+    Mixer a(48000), b(48000);
+    a.Start({1, original, 0.8f, loop, 0});
+    b.Start({1, compact, 0.8f, loop, 0});
+    std::vector<float> outA(2 * 4000), outB(2 * 4000);
+    a.Render(outA.data(), 4000);
+    b.Render(outB.data(), 4000);
+    for (size_t i = 0; i < outA.size(); ++i) ASSERT_NEAR(outA[i], outB[i], 1.0f / 32768.0f) << "sample " << i << " loop " << loop;
+  }
+}
+
 TEST(Mixer, AdvancingWithoutOutputKeepsTheSameTimeline) {
   // Headless runs advance with a null buffer; voice states must match a real render exactly.
   auto clip = Constant(0.5f, 10000);

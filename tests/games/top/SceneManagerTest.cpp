@@ -15,8 +15,12 @@ namespace {
 SceneManager& Start(ShellTestWorld& world, const std::string& firstScene = "Top") {
   SceneManager::Initialize();
   world.Catalog().LoadScene(firstScene, puddle::LoadSceneMode::Single);
-  world.Engine().StepFrames(5);  // music and menu loads complete
-  return *SceneManager::Instance();
+  // Music and menu load in the background (decoded on worker threads): a few frames.
+  SceneManager& manager = *SceneManager::Instance();
+  // The music load ends by starting the music of the shown screen.
+  for (int i = 0; i < 60 && !(ShellFramework::CurrentBGMClip() && manager.MenuCanvas); ++i) world.Engine().StepFrames(1);
+  world.Engine().StepFrames(1);
+  return manager;
 }
 
 }  // namespace

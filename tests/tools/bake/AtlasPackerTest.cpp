@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,14 @@ TEST(AtlasPacker, SpillsOntoMorePagesWhenOneIsFull) {
     ExpectValidPacking(sizes, r, 2);
 }
 
+TEST(AtlasPacker, TrimsThePageToWhatItHolds) {
+    const PackResult r = PackRectangles({{1278, 2048}}, 2, 4096);  // a full-screen picture
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(r.pages[0].width, 1284);  // 1278 + 2 * 2, rounded up to 4
+    EXPECT_EQ(r.pages[0].height, 2052);
+    ExpectValidPacking({{1278, 2048}}, r, 2);
+}
+
 TEST(AtlasPacker, RejectsASpriteLargerThanAPage) {
     EXPECT_THROW(PackRectangles({{10, 10}, {4094, 20}}, 2, 4096), BakeError);
     EXPECT_THROW(PackRectangles({{0, 10}}, 2, 4096), BakeError);
@@ -66,19 +75,19 @@ TEST(AtlasPacker, WritesTheAtlasDocumentAndTransparentBorders) {
         Image picture(30 + i * 10, 20);
         const std::uint8_t red[4] = {255, 0, 0, 255};
         picture.Fill(red);
-        RenderedSprite s{"Test/Sprite" + std::to_string(i), dir / ("s" + std::to_string(i) + ".png"), picture.Width(), 20, 0.5, 0.25};
+        RenderedSprite s{"Test/Group/Sprite" + std::to_string(i), dir / ("s" + std::to_string(i) + ".png"), picture.Width(), 20, 0.5, 0.25};
         picture.SavePng(s.png);
         sprites.push_back(s);
     }
     WriteAtlas("Test", sprites, dir / "out");
-    const nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "out" / "Test.atlas.json"));
-    EXPECT_EQ(doc["texture"], "Test.png");
+    const nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "out" / "Test.Group.atlas.json"));
+    EXPECT_EQ(doc["texture"], "Test.Group.png");
     EXPECT_EQ(doc["pixelsPerUnit"], 100);
     ASSERT_EQ(doc["sprites"].size(), 3u);
-    EXPECT_EQ(doc["sprites"][1]["name"], "Test/Sprite1");
+    EXPECT_EQ(doc["sprites"][1]["name"], "Test/Group/Sprite1");
     EXPECT_DOUBLE_EQ(doc["sprites"][1]["pivot"][1].get<double>(), 0.25);
 
-    const Image page = Image::LoadPng(dir / "out" / "Test.png");
+    const Image page = Image::LoadPng(dir / "out" / "Test.Group.png");
     for (const auto& s : doc["sprites"]) {
         const int x = s["x"], y = s["y"], w = s["w"], h = s["h"];
         EXPECT_EQ(page.Pixel(x, y)[3], 255);
@@ -97,4 +106,50 @@ TEST(AtlasPacker, WritesTheAtlasDocumentAndTransparentBorders) {
     sprites.push_back(sprites[0]);
     EXPECT_THROW(WriteAtlas("Test", sprites, dir / "out"), BakeError);  // duplicate name
     fs::remove_all(dir);
+}
+
+TEST(AtlasPacker, WritesOneDocumentPerGroupAndRemovesStalePages) {
+    const fs::path dir = fs::temp_directory_path() / ("slime-bake-atlas-groups-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    // Left from an earlier bake (one page for everything) and another atlas that must survive.
+    for (const char* stale : {"UI.atlas.json", "UI.png", "UI-2.atlas.json", "UI.Old.atlas.json"})
+        std::ofstream(dir / "out" / stale) << "{}";
+    std::ofstream(dir / "out" / "UIX.atlas.json") << "{}";
+    std::vector<RenderedSprite> sprites;
+    const std::vector<std::string> names = {"UI/Menu/Button", "UI/Menu/Arrow/Left", "UI/Gate/Star", "UI/Logo"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        Image picture(10, 10);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        picture.Fill(white);
+        RenderedSprite s{names[i], dir / ("g" + std::to_string(i) + ".png"), 10, 10, 0.5, 0.5};
+        picture.SavePng(s.png);
+        sprites.push_back(s);
+    }
+    WriteAtlas("UI", sprites, dir / "out");
+
+    std::map<std::string, std::vector<std::string>> docs;
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+        const std::string file = entry.path().filename().string();
+        if (!file.ends_with(".atlas.json") || file == "UIX.atlas.json") continue;
+        const nlohmann::json doc = nlohmann::json::parse(std::ifstream(entry.path()));
+        for (const auto& s : doc["sprites"]) docs[file].push_back(s["name"]);
+    }
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"UI.Gate.atlas.json", {"UI/Gate/Star"}},
+        {"UI.Logo.atlas.json", {"UI/Logo"}},
+        {"UI.Menu.atlas.json", {"UI/Menu/Arrow/Left", "UI/Menu/Button"}},
+    };
+    EXPECT_EQ(docs, expected);
+    EXPECT_FALSE(fs::exists(dir / "out" / "UI.png"));
+    EXPECT_TRUE(fs::exists(dir / "out" / "UIX.atlas.json"));  // another atlas's file
+    fs::remove(dir / "out" / "UIX.atlas.json");
+    EXPECT_EQ(LoadAtlases(dir / "out").size(), 4u);  // every sprite readable from its group's page
+    fs::remove_all(dir);
+}
+
+TEST(AtlasPacker, GroupIsTheFirstNameBelowTheAtlas) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"UI/Menu/Button", "Menu"}, {"Title/Logo", "Logo"}, {"Slime/Normal/Base/Body", "Normal"}, {"Loose", ""}};
+    for (const auto& [name, group] : cases) EXPECT_EQ(AtlasGroupOf(name), group) << name;
 }

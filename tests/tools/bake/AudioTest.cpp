@@ -54,7 +54,7 @@ TEST(AudioClip, WavRoundTripKeepsSamplesAndLayout) {
         WriteWav(path, clip);
         const AudioClip back = ReadWav(path);
         EXPECT_EQ(back.channels, channels);
-        EXPECT_EQ(back.sampleRate, 44100);
+        EXPECT_EQ(back.sampleRate, kSampleRate);
         ASSERT_EQ(back.samples.size(), clip.samples.size());
         EXPECT_NEAR(back.samples[1], 0.5f, 1e-4);
         EXPECT_NEAR(back.samples[3], 1.0f, 1e-4);

@@ -147,7 +147,7 @@ TEST(BakedAudio, EveryClipIsCleanPcmThatDoesNotClip) {
         ++count;
         const AudioClip clip = ReadWav(e.path());
         const std::string name = fs::relative(e.path(), kBaked / "audio").string();
-        EXPECT_EQ(clip.sampleRate, 44100) << name;
+        EXPECT_EQ(clip.sampleRate, kSampleRate) << name;
         EXPECT_LT(PeakLevel(clip), 0.99f) << name;
         EXPECT_GT(clip.Frames(), 1000u) << name;
         if (clip.Seconds() < 60.0) {  // one-shots start and end silent (no click)

@@ -30,7 +30,7 @@ track lead glock vol 0.5 pan -0.5
     EXPECT_NEAR(t.notes[5].frequencies[0], 369.99, 0.01);  // F#4, not a comment
     EXPECT_DOUBLE_EQ(t.notes[6].beat, 6.0);  // after the rest
     EXPECT_EQ(t.notes[7].frequencies, std::vector<double>{0.0});
-    EXPECT_EQ(LoopFrames(s), static_cast<size_t>(7 * 0.5 * 44100));
+    EXPECT_EQ(LoopFrames(s), static_cast<size_t>(7 * 0.5 * kSampleRate));
 }
 
 TEST(Score, ReportsMistakesWithTheirLine) {

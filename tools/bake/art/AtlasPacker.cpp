@@ -1,6 +1,7 @@
 #include "tools/bake/art/AtlasPacker.hpp"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -84,6 +85,16 @@ PackResult PackRectangles(const std::vector<SpriteSize>& sizes, int padding, int
             }
         }
         if (!allFit) placed = TryPack(sizes, pending, padding, maxSide, maxSide);
+        // Trim the page to what it holds (in steps of 4 px): a full-screen picture alone would
+        // otherwise carry a third of a page of empty texels into memory.
+        int usedW = 0, usedH = 0;
+        for (const auto& p : placed) {
+            const SpriteSize& s = sizes[static_cast<size_t>(p.index)];
+            usedW = std::max(usedW, p.x + s.w + padding);
+            usedH = std::max(usedH, p.y + s.h + padding);
+        }
+        page.width = std::min(page.width, (usedW + 3) / 4 * 4);
+        page.height = std::min(page.height, (usedH + 3) / 4 * 4);
         const int pageIndex = static_cast<int>(result.pages.size());
         result.pages.push_back(page);
         std::set<int> done;
@@ -101,13 +112,33 @@ std::string AtlasPageName(const std::string& atlas, int page) {
     return page == 0 ? atlas : atlas + "-" + std::to_string(page + 1);
 }
 
-void WriteAtlas(const std::string& atlas, const std::vector<RenderedSprite>& sprites, const fs::path& outDir) {
-    std::set<std::string> names;
-    std::vector<SpriteSize> sizes;
-    for (const auto& s : sprites) {
-        if (!names.insert(s.name).second) throw BakeError("atlas " + atlas + ": two sprites are named " + s.name);
-        sizes.push_back({s.width, s.height});
+std::string AtlasGroupOf(const std::string& spriteName) {
+    const size_t first = spriteName.find('/');
+    if (first == std::string::npos) return {};
+    const size_t second = spriteName.find('/', first + 1);
+    return spriteName.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+namespace {
+
+bool IsPageOf(const std::string& atlas, const std::string& file) {
+    for (const char* ext : {".atlas.json", ".png"}) {
+        const std::string e = ext;
+        if (file.size() <= e.size() || file.compare(file.size() - e.size(), e.size(), e) != 0) continue;
+        const std::string base = file.substr(0, file.size() - e.size());
+        if (base == atlas) return true;
+        if (base.size() > atlas.size() && base.compare(0, atlas.size(), atlas) == 0 &&
+            (base[atlas.size()] == '.' || base[atlas.size()] == '-'))
+            return true;
     }
+    return false;
+}
+
+// One group's pages: <base>.png / <base>.atlas.json, further pages <base>-2 ...
+void WriteGroup(const std::string& base, const std::vector<const RenderedSprite*>& sprites, const fs::path& outDir,
+                std::set<std::string>& written) {
+    std::vector<SpriteSize> sizes;
+    for (const RenderedSprite* s : sprites) sizes.push_back({s->width, s->height});
     const PackResult packed = PackRectangles(sizes);
     std::vector<Image> pages;
     std::vector<nlohmann::json> lists(packed.pages.size(), nlohmann::json::array());
@@ -116,13 +147,13 @@ void WriteAtlas(const std::string& atlas, const std::vector<RenderedSprite>& spr
     // Sprites are listed by name so the documents diff well from one bake to the next.
     std::vector<size_t> order(sprites.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sprites[a].name < sprites[b].name; });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sprites[a]->name < sprites[b]->name; });
     for (size_t i : order) {
-        const RenderedSprite& s = sprites[i];
+        const RenderedSprite& s = *sprites[i];
         const PackedSprite& p = packed.sprites[i];
         const Image picture = Image::LoadPng(s.png);
         if (picture.Width() != s.width || picture.Height() != s.height) {
-            throw BakeError("atlas " + atlas + ": " + s.png.string() + " changed size since it was rendered");
+            throw BakeError("atlas " + base + ": " + s.png.string() + " changed size since it was rendered");
         }
         pages[static_cast<size_t>(p.page)].Blit(picture, p.x, p.y);
         lists[static_cast<size_t>(p.page)].push_back({{"name", s.name},
@@ -132,19 +163,35 @@ void WriteAtlas(const std::string& atlas, const std::vector<RenderedSprite>& spr
                                                       {"h", s.height},
                                                       {"pivot", {s.pivotX, s.pivotY}}});
     }
-    fs::create_directories(outDir);
-    // Remove pages left from an earlier bake that needed more of them.
-    for (int stale = static_cast<int>(pages.size()); stale < 64; ++stale) {
-        const fs::path json = outDir / (AtlasPageName(atlas, stale) + ".atlas.json");
-        if (!fs::exists(json)) break;
-        fs::remove(json);
-        fs::remove(outDir / (AtlasPageName(atlas, stale) + ".png"));
-    }
     for (size_t page = 0; page < pages.size(); ++page) {
-        const std::string base = AtlasPageName(atlas, static_cast<int>(page));
-        pages[page].SavePng(outDir / (base + ".png"));
-        const nlohmann::json doc = {{"texture", base + ".png"}, {"pixelsPerUnit", 100}, {"sprites", lists[page]}};
-        WriteTextFileAtomically(outDir / (base + ".atlas.json"), doc.dump(1) + "\n");
+        const std::string name = AtlasPageName(base, static_cast<int>(page));
+        pages[page].SavePng(outDir / (name + ".png"));
+        const nlohmann::json doc = {{"texture", name + ".png"}, {"pixelsPerUnit", 100}, {"sprites", lists[page]}};
+        WriteTextFileAtomically(outDir / (name + ".atlas.json"), doc.dump(1) + "\n");
+        written.insert(name + ".png");
+        written.insert(name + ".atlas.json");
+    }
+}
+
+}  // namespace
+
+void WriteAtlas(const std::string& atlas, const std::vector<RenderedSprite>& sprites, const fs::path& outDir) {
+    std::set<std::string> names;
+    std::map<std::string, std::vector<const RenderedSprite*>> groups;
+    for (const auto& s : sprites) {
+        if (!names.insert(s.name).second) throw BakeError("atlas " + atlas + ": two sprites are named " + s.name);
+        groups[AtlasGroupOf(s.name)].push_back(&s);
+    }
+    fs::create_directories(outDir);
+    std::set<std::string> written;
+    for (const auto& [group, members] : groups) {
+        WriteGroup(group.empty() ? atlas : atlas + "." + group, members, outDir, written);
+    }
+    // Remove pages of an earlier bake that are not part of this one: two documents naming one
+    // sprite would make its address ambiguous.
+    for (const auto& entry : fs::directory_iterator(outDir)) {
+        const std::string file = entry.path().filename().string();
+        if (IsPageOf(atlas, file) && !written.count(file)) fs::remove(entry.path());
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace slime::bake {
 
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = 48000;  // the engine mixer's rate: clips load without resampling
 
 struct AudioClip {
     int channels = 1;

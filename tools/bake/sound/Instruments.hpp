@@ -1,6 +1,6 @@
 #pragma once
 // The voices that the scores and the effect recipes play: a handbell, mallets, a plucked bass,
-// a soft pad, a whistle-like lead and a small drum kit. Each renders one mono note at 44.1 kHz.
+// a soft pad, a whistle-like lead and a small drum kit. Each renders one mono note at kSampleRate.
 #include <string>
 #include <vector>
 

@@ -49,7 +49,7 @@ struct Score {
 // Throws BakeError naming `origin` and the line for anything it cannot read.
 Score ParseScore(const std::string& text, const std::string& origin);
 
-// Renders stereo 44.1 kHz. A loop is exactly round(beats * 60 / tempo * 44100) frames long and
+// Renders stereo at kSampleRate. A loop is exactly round(beats * 60 / tempo * kSampleRate) frames long and
 // wraps every tail (notes and room) around to its start, so it joins without a seam.
 AudioClip RenderScore(const Score& score);
 

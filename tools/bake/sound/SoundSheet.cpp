@@ -1,6 +1,6 @@
 // The sound sheet: every baked clip one after the other in one WAV (music cut to its first
 // seconds), and a report with each clip's length, peak and, for the handbells, measured pitch.
-// Fails when a clip clips, is not 44.1 kHz, or a bell is more than 1 % off its note.
+// Fails when a clip clips, is not at kSampleRate, or a bell is more than 1 % off its note.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
