@@ -102,44 +102,7 @@ SceneObject* DocumentBuilder::BuildObject(const Json& node, Scene* scene, SceneO
     }
   }
 
-  if (node.contains("components")) {
-    const Json& comps = node["components"];
-    if (!comps.is_array()) ctx_.Error("\"components\" must be a list");
-    else {
-      for (const Json& c : comps) {
-        ctx_.objectPath = path;
-        ctx_.field.clear();
-        ctx_.component.clear();
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          ctx_.Error("a component needs a \"type\" name");
-          continue;
-        }
-        std::string typeName = c["type"].get<std::string>();
-        ctx_.component = typeName;
-        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-        if (!type || type->kind != TypeInfo::Kind::Component || !type->makeComponent) {
-          ctx_.Error("unknown component type");
-          continue;
-        }
-        std::unique_ptr<Component> made = type->makeComponent();
-        if (c.contains("enabled")) {
-          if (c["enabled"].is_boolean()) made->SetEnabled(c["enabled"].get<bool>());
-          else ctx_.Error("\"enabled\" must be true or false");
-        }
-        Component* comp = obj->AddComponentInstance(std::move(made));
-        if (c.contains("id")) {
-          if (c["id"].is_number_integer()) {
-            long long id = c["id"].get<long long>();
-            if (ids_.count(id)) ctx_.Error("id " + std::to_string(id) + " is used twice");
-            ids_[id] = Ref<Object>(comp);
-          } else {
-            ctx_.Error("\"id\" must be an integer");
-          }
-        }
-        if (c.contains("fields")) pending_.push_back({Ref<Object>(comp), type, &c["fields"], path, typeName});
-      }
-    }
-  }
+  if (node.contains("components")) AddComponents(node["components"], obj, path);
 
   if (node.contains("children")) {
     const Json& children = node["children"];
@@ -218,6 +181,11 @@ SceneObject* DocumentBuilder::BuildLayoutInstance(const Json& node, Scene* scene
           continue;
         }
         if (o.contains("active") && o["active"].is_boolean()) target->SetActive(o["active"].get<bool>());
+        // Components the instance has on top of its layout's.
+        if (o.contains("addComponents")) {
+          AddComponents(o["addComponents"], target, ctx_.objectPath);
+          ctx_.component.clear();
+        }
         if (!o.contains("component")) continue;
         std::string typeName = o["component"].is_string() ? o["component"].get<std::string>() : "";
         ctx_.component = typeName;
@@ -241,6 +209,46 @@ SceneObject* DocumentBuilder::BuildLayoutInstance(const Json& node, Scene* scene
   }
   nested_.push_back(std::move(nested));
   return root;
+}
+
+void DocumentBuilder::AddComponents(const Json& comps, SceneObject* obj, const std::string& path) {
+  ctx_.objectPath = path;
+  if (!comps.is_array()) {
+    ctx_.Error("\"components\" must be a list");
+    return;
+  }
+  for (const Json& c : comps) {
+    ctx_.objectPath = path;
+    ctx_.field.clear();
+    ctx_.component.clear();
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      ctx_.Error("a component needs a \"type\" name");
+      continue;
+    }
+    std::string typeName = c["type"].get<std::string>();
+    ctx_.component = typeName;
+    const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+    if (!type || type->kind != TypeInfo::Kind::Component || !type->makeComponent) {
+      ctx_.Error("unknown component type");
+      continue;
+    }
+    std::unique_ptr<Component> made = type->makeComponent();
+    if (c.contains("enabled")) {
+      if (c["enabled"].is_boolean()) made->SetEnabled(c["enabled"].get<bool>());
+      else ctx_.Error("\"enabled\" must be true or false");
+    }
+    Component* comp = obj->AddComponentInstance(std::move(made));
+    if (c.contains("id")) {
+      if (c["id"].is_number_integer()) {
+        long long id = c["id"].get<long long>();
+        if (ids_.count(id)) ctx_.Error("id " + std::to_string(id) + " is used twice");
+        ids_[id] = Ref<Object>(comp);
+      } else {
+        ctx_.Error("\"id\" must be an integer");
+      }
+    }
+    if (c.contains("fields")) pending_.push_back({Ref<Object>(comp), type, &c["fields"], path, typeName});
+  }
 }
 
 void DocumentBuilder::ApplyTransform(const Json& node, SceneObject& object) {

@@ -8,7 +8,8 @@
 //      "children": [...]},
 //     {"layout": "SlimeLayout", "name": "Slime2", "position": [2, 0],
 //      "overrides": [{"path": "Body", "component": "puddle.SpriteRenderer", "fields": {...}},
-//                    {"path": "Body/Eyes", "active": false}]}
+//                    {"path": "Body/Eyes", "active": false},
+//                    {"path": "Body", "addComponents": [{"type": "Game.Wobble", "fields": {...}}]}]}
 //   ]}
 //
 // References in fields are document ids (numbers) or paths from a root ("Slime/Body").
@@ -57,6 +58,7 @@ class DocumentBuilder {
                            bool isDocumentRoot, bool& desiredActive);
   SceneObject* BuildLayoutInstance(const Json& node, Scene* scene, SceneObject* parent, const std::string& parentPath,
                                    bool isDocumentRoot, bool& desiredActive);
+  void AddComponents(const Json& components, SceneObject* object, const std::string& path);
   void ApplyTransform(const Json& node, SceneObject& object);
   Object* ResolveReference(const Json& ref);
   void ReadPending();

@@ -162,6 +162,38 @@ TEST_F(DocumentTest, LayoutInstancesTakeOverrides) {
   EXPECT_TRUE(made->Find("Part")->GetComponent<Everything>()->IsAwake());
 }
 
+TEST_F(DocumentTest, LayoutInstancesCanAddComponentsThatWakeWithThem) {
+  dir.Write("Thing.layout.json", R"({"objects": [{"name": "Thing", "children": [{"name": "Part",
+      "components": [{"type": "test.Everything", "fields": {"count": 1}}]}]}]})");
+  Scene& scene = Load(R"({"objects": [
+      {"layout": "Thing", "name": "ThingA"},
+      {"layout": "Thing", "name": "ThingB",
+       "overrides": [{"path": "Part", "addComponents": [{"type": "test.Everything", "id": 7,
+                        "fields": {"count": 9, "friendObject": "ThingB/Part", "friendComponent": 7, "settings": "Loud"}}]}]}]})");
+  auto mine = scene.Find("ThingA/Part")->GetComponents<Everything>();
+  EXPECT_EQ(mine.size(), 1u) << "the layout itself is unchanged";
+  auto added = scene.Find("ThingB/Part")->GetComponents<Everything>();
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[0]->count, 1);
+  EXPECT_EQ(added[1]->count, 9);
+  EXPECT_TRUE(added[1]->IsAwake());
+  EXPECT_TRUE(added[1]->awakeSawFriend) << "its fields are read before it wakes";
+  EXPECT_EQ(added[1]->friendObject.Get(), scene.Find("ThingB/Part"));
+
+  dir.Write("Bad.scene.json", R"({"objects": [{"layout": "Thing", "name": "ThingC",
+       "overrides": [{"path": "Part", "addComponents": [{"type": "test.Nope"}]}]}]})");
+  catalog.AddRoot(dir.Path());
+  std::string error;
+  try {
+    catalog.LoadScene("Bad", LoadSceneMode::Additive);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  ASSERT_FALSE(error.empty()) << "the unknown type loaded";
+  EXPECT_NE(error.find("ThingC/Part"), std::string::npos) << error;
+  EXPECT_NE(error.find("test.Nope"), std::string::npos) << error;
+}
+
 struct BadDocumentCase {
   const char* name;
   const char* scene;
