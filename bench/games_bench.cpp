@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,66 @@ void BM_Game18HeadlessFrame(benchmark::State& state) { RunHeadless(state, "Game1
 void BM_Game01DrawnFrame(benchmark::State& state) { RunDrawn(state, "Game01", Game01Slimes()); }
 void BM_Game18DrawnFrame(benchmark::State& state) { RunDrawn(state, "Game18", Game18Slimes()); }
 
+// One change from one real game to the other, as the shell makes it (single mode: the old scene
+// goes once the new one is whole), until the new scene is active. Arg 1: cold, with an empty
+// catalog each time, so the pictures and sounds of the game are read and decoded too (the first
+// visit of a run); arg 0: warm, both games visited before.
+void BM_SceneChangeBetweenRealGames(benchmark::State& state) {
+  const bool cold = state.range(0) != 0;
+  RegisterGamesBenchTypes();
+  puddle::Log::SetSink([](puddle::LogLevel, std::string_view) {});
+  puddle::Screen::SetSize(1278, 2048);
+  std::unique_ptr<puddle::Engine> engine;
+  std::unique_ptr<puddle::Catalog> catalog;
+  auto fresh = [&] {
+    catalog.reset();
+    engine.reset();
+    engine = std::make_unique<puddle::Engine>();
+    catalog = std::make_unique<puddle::Catalog>();
+    puddle::RegisterEngineContentKinds(*catalog);
+    catalog->AddRoot(SLIME_CONTENT_SOURCE_DIR);
+    catalog->AddRoot(SLIME_CONTENT_BAKED_DIR);
+    puddle::AttachAudioToEngine();
+    catalog->LoadScene("Game01", puddle::LoadSceneMode::Single);
+    engine->StepFrames(10);
+  };
+  auto change = [&](const std::string& to) {
+    auto load = catalog->LoadSceneAsync(to, puddle::LoadSceneMode::Single);
+    int frames = 0;
+    while (!load.IsCompleted() && frames < 600) {
+      engine->Step(1.0f / 60.0f);
+      ++frames;
+    }
+    if (!load.IsCompletedSuccessfully()) throw std::runtime_error("the scene change to " + to + " failed");
+    return frames;
+  };
+  try {
+    fresh();
+    if (!cold) {
+      change("Game18");
+      change("Game01");
+    }
+    int i = 0, frames = 0;
+    for (auto _ : state) {
+      if (cold) {
+        state.PauseTiming();
+        fresh();
+        state.ResumeTiming();
+        frames = change("Game18");
+      } else {
+        frames = change(i++ % 2 == 0 ? "Game18" : "Game01");
+      }
+    }
+    state.counters["frames"] = frames;
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  catalog.reset();
+  engine.reset();
+  puddle::Log::ResetSink();
+}
+
+BENCHMARK(BM_SceneChangeBetweenRealGames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Game01HeadlessFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Game18HeadlessFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Game01DrawnFrame)->Arg(1152)->Arg(2048)->Unit(benchmark::kMillisecond);

@@ -74,7 +74,14 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     long long i;
     double d;
     const auto& a = c.args;
-    if (c.verb == "wait") {
+    auto expectation = [&](size_t first) {
+      if (a.size() == first + 2 && a[first] == "scene") return true;
+      return a.size() == first + 3 && a[first] == "object" && a[first + 1].size() > 1 && a[first + 1][0] == '@' &&
+             (a[first + 2] == "active" || a[first + 2] == "inactive");
+    };
+    if (c.verb == "wait" && !a.empty() && a[0] == "until") {
+      if (!expectation(1)) bad("wait until needs 'scene NAME' or 'object @path active|inactive'");
+    } else if (c.verb == "wait") {
       if (a.size() != 1) bad("wait takes one argument");
       if (!a[0].empty() && a[0].back() == 's') {
         if (!ParseFloat(a[0].substr(0, a[0].size() - 1), d) || d < 0) bad("wait needs seconds like 1.5s");
@@ -94,12 +101,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (c.verb == "key") {
       if (a.size() != 1 || KeyFromName(a[0]) == Key::Unknown) bad("key needs a key name such as escape");
     } else if (c.verb == "expect") {
-      if (a.size() == 2 && a[0] == "scene") {
-      } else if (a.size() == 3 && a[0] == "object" && a[1].size() > 1 && a[1][0] == '@' &&
-                 (a[2] == "active" || a[2] == "inactive")) {
-      } else {
-        bad("expect needs 'scene NAME' or 'object @path active|inactive'");
-      }
+      if (!expectation(0)) bad("expect needs 'scene NAME' or 'object @path active|inactive'");
     } else if (c.verb == "dump") {
       if (a.size() > 1) bad("dump takes at most a file name");
     } else if (c.verb == "screenshot") {
@@ -140,6 +142,12 @@ void ScriptRunner::BeforeFrame() {
     if (Clock() + 1e-6 < waitUntil_) return;
     waitUntil_ = -1;
   }
+  if (until_) {
+    std::string unmet = Unmet(until_->args, 1);
+    if (!unmet.empty() && ++untilFrames_ <= kUntilLimitFrames) return;
+    if (!unmet.empty()) Fail(*until_, "waited " + std::to_string(kUntilLimitFrames) + " frames: " + unmet);
+    until_ = nullptr;
+  }
   while (next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_++];
     if (!Execute(c)) return;
@@ -148,8 +156,30 @@ void ScriptRunner::BeforeFrame() {
   finished_ = true;
 }
 
+std::string ScriptRunner::Unmet(const std::vector<std::string>& a, size_t first) {
+  if (a[first] == "scene") {
+    Scene* s = Engine::Current().ActiveScene();
+    std::string name = s ? s->Name() : "(none)";
+    return name == a[first + 1] ? "" : "expected scene " + a[first + 1] + ", the active scene is " + name;
+  }
+  const std::string& path = a[first + 1];
+  const std::string& state = a[first + 2];
+  SceneObject* o = FindByPath(path.substr(1));
+  if (!o) return "expected " + path + " " + state + ", there is no such object";
+  if (o->ActiveInHierarchy() != (state == "active"))
+    return "expected " + path + " " + state + ", it is " + (o->ActiveInHierarchy() ? "active" : "inactive");
+  return "";
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& c) {
   const auto& a = c.args;
+  if (c.verb == "wait" && a[0] == "until") {
+    // Checked from the next frame on; holding already is fine too.
+    if (Unmet(a, 1).empty()) return true;
+    until_ = &c;
+    untilFrames_ = 0;
+    return false;
+  }
   if (c.verb == "wait") {
     if (a[0].back() == 's') {
       waitUntil_ = Clock() + std::stod(a[0].substr(0, a[0].size() - 1));
@@ -204,18 +234,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     return false;
   }
   if (c.verb == "expect") {
-    if (a[0] == "scene") {
-      Scene* s = Engine::Current().ActiveScene();
-      std::string name = s ? s->Name() : "(none)";
-      if (name != a[1]) Fail(c, "expected scene " + a[1] + ", the active scene is " + name);
-    } else {
-      SceneObject* o = FindByPath(a[1].substr(1));
-      bool wantActive = a[2] == "active";
-      if (!o) Fail(c, "expected " + a[1] + " " + a[2] + ", there is no such object");
-      else if (o->ActiveInHierarchy() != wantActive) {
-        Fail(c, "expected " + a[1] + " " + a[2] + ", it is " + (o->ActiveInHierarchy() ? "active" : "inactive"));
-      }
-    }
+    if (std::string unmet = Unmet(a, 0); !unmet.empty()) Fail(c, unmet);
     return true;
   }
   if (c.verb == "dump") {

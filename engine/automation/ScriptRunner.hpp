@@ -1,8 +1,10 @@
 #pragma once
 // Runs an automation script between frames: input, waits and checks, one command a line.
-//   wait N | wait 1.5s | tap X Y | tap @path/to/object | down ID X Y | move ID X Y | up ID |
-//   key NAME | expect scene NAME | expect object @path active|inactive | dump [FILE] |
-//   screenshot FILE.png | quit          (# starts a comment; screen pixels from the top-left)
+//   wait N | wait 1.5s | wait until <what expect takes> | tap X Y | tap @path/to/object |
+//   down ID X Y | move ID X Y | up ID | key NAME | expect scene NAME |
+//   expect object @path active|inactive | dump [FILE] | screenshot FILE.png | quit
+//   (# starts a comment; screen pixels from the top-left). "wait until" waits for a condition
+//   that takes real time in a window (loading, animations) and fails after kUntilLimitFrames.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ struct ScriptCommand {
 
 class ScriptRunner {
  public:
+  static constexpr long long kUntilLimitFrames = 1800;  // 30 s at 60 Hz
+
   // Parses the script; throws ArgumentException naming the line of the first bad command.
   static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& fileName);
 
@@ -29,6 +33,8 @@ class ScriptRunner {
 
  private:
   bool Execute(const ScriptCommand& c);  // false: wait for frames
+  // Checks what `expect` takes (the arguments from `first` on): empty when it holds, else why not.
+  static std::string Unmet(const std::vector<std::string>& args, size_t first);
   void Fail(const ScriptCommand& c, const std::string& message);
   static double Clock();
 
@@ -39,6 +45,8 @@ class ScriptRunner {
   int failures_ = 0;
   long long waitFrames_ = 0;
   double waitUntil_ = -1;
+  const ScriptCommand* until_ = nullptr;  // a "wait until" in progress
+  long long untilFrames_ = 0;
   // A tap or key spreads over two frames: press now, release next frame.
   enum class Release { None, Finger, Key } release_ = Release::None;
   int releaseKey_ = 0;

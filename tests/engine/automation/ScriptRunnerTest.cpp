@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"MissingObject", "expect object @Lamp/Nothing active\n", 1},
         ScriptCase{"ScreenshotWithoutRenderer", "screenshot out.png\n", 1},
         ScriptCase{"BadCommandStopsBeforeRunning", "wait 10\nfly away\n", 2},
-        ScriptCase{"FramesPass", "wait 630  # ten switches\nexpect object @Lamp/Light inactive\n", 0}),
+        ScriptCase{"FramesPass", "wait 630  # ten switches\nexpect object @Lamp/Light inactive\n", 0},
+        ScriptCase{"WaitUntilTheLightComesOn", "wait until object @Lamp/Light active\nwait until object @Lamp/Light inactive\nexpect object @Lamp/Light inactive\n", 0},
+        ScriptCase{"WaitUntilHoldingAlready", "wait until scene Lamp\n", 0},
+        ScriptCase{"WaitUntilNeverHolds", "wait until scene Title\nexpect scene Lamp\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -68,6 +71,9 @@ TEST(ScriptParse, RejectsBadArgumentsWithTheLine) {
     EXPECT_NE(std::string(e.what()).find("t.script:4"), std::string::npos) << e.what();
   }
   EXPECT_EQ(ScriptRunner::Parse("wait 1.5s\ntap @A/B\nkey escape\ndown 1 2 3\nmove 1 4 5\nup 1\ndump\n", "x").size(), 7u);
+  for (const char* bad : {"wait until\n", "wait until scene\n", "wait until object @A on\n", "wait until nothing\n"})
+    EXPECT_THROW(ScriptRunner::Parse(bad, "u.script"), ArgumentException) << bad;
+  EXPECT_EQ(ScriptRunner::Parse("wait until scene Top\nwait until object @A/B inactive\n", "x").size(), 2u);
 }
 
 TEST(ScriptNames, AResolverNamesWhatNoPathDoes) {
