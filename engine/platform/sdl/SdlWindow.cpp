@@ -27,6 +27,44 @@ void FitToDisplay(const WindowOptions& o, int& w, int& h) {
 
 }  // namespace
 
+namespace {
+
+// GL_RENDERER of the renderer's OpenGL context, or "" when it has none.
+std::string OpenGlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
+  const std::string name = info.name;
+  if (name != "opengl" && name != "opengles2" && name != "opengles") return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return {};
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = getString(kGlRenderer);
+  return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+}  // namespace
+
+bool IsSoftwareOpenGl(const std::string& glRenderer) {
+  for (const char* word : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"}) {
+    if (glRenderer.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Replaces `accelerated` by SDL's software renderer (or any other; null when none can be made).
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window, SDL_Renderer* accelerated) {
+  SDL_DestroyRenderer(accelerated);
+  // Else SDL would emulate the window's own pixels with that same OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* plain = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return plain ? plain : SDL_CreateRenderer(window, -1, 0);
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(256, options.maxRenderHeight)) {
   // Touch screens must not also move the mouse, and the mouse must not pose as a finger: the
   // translator turns each into exactly one touch.
@@ -58,6 +96,15 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
   Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+  // The frame is drawn by our own rasterizer; a GPU only copies and scales it. An OpenGL that is
+  // itself a software rasterizer (llvmpipe on machines without a GPU driver, virtual displays)
+  // costs more CPU than SDL's plain software copy, so that one is used instead.
+  bool copiesInSoftware = false;
+  if (std::string gl = OpenGlRendererName(renderer_); IsSoftwareOpenGl(gl)) {
+    renderer_ = CreateSoftwareRenderer(window_, renderer_);
+    copiesInSoftware = true;
+    Log::Info("OpenGL here is a software rasterizer (" + gl + "): the window copies frames without it");
+  }
   if (renderer_ == nullptr) {
     std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
@@ -66,7 +113,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // A software copy never waits for the display, whatever the flags say: pace it ourselves.
+    vsync_ = !copiesInSoftware && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Info(std::string("Window on ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
               (vsync_ ? " with vsync" : " without vsync"));
   }

@@ -20,6 +20,9 @@ class WindowException : public Exception {
   using Exception::Exception;
 };
 
+// True for the names of OpenGL drivers that rasterize on the CPU ("llvmpipe (LLVM 15.0.6, 256 bits)").
+bool IsSoftwareOpenGl(const std::string& glRenderer);
+
 struct WindowOptions {
   std::string title = "Slime Parade";
   bool fullscreen = false;
