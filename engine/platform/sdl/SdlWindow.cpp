@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlWindow.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 
@@ -54,13 +55,33 @@ bool IsSoftwareOpenGl(const std::string& glRenderer) {
 
 namespace {
 
-// Replaces `accelerated` by SDL's software renderer (or any other; null when none can be made).
-SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window, SDL_Renderer* accelerated) {
-  SDL_DestroyRenderer(accelerated);
-  // Else SDL would emulate the window's own pixels with that same OpenGL.
+// SDL's software renderer on the window's own pixels (XShm on X11); null when it cannot be made.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  // Else SDL would emulate the window's pixels with OpenGL after all.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Renderer* plain = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return plain ? plain : SDL_CreateRenderer(window, -1, 0);
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// False on an X server without direct rendering (neither DRI3 nor DRI2, as on a virtual display):
+// its OpenGL can only be a software rasterizer, and starting it costs a fifth of a second and
+// some 100 MB for nothing. True elsewhere (other systems, or when it cannot be told).
+bool MayHaveGpuOpenGl(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
+  // Through SDL's loader: SDL itself loads Xlib at run time, so the game need not link it.
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (xlib == nullptr) return true;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool direct = true;
+  if (query != nullptr) {
+    int opcode = 0, event = 0, error = 0;
+    direct = query(wm.info.x11.display, "DRI3", &opcode, &event, &error) != 0 ||
+             query(wm.info.x11.display, "DRI2", &opcode, &event, &error) != 0;
+  }
+  SDL_UnloadObject(xlib);
+  return direct;
 }
 
 }  // namespace
@@ -93,15 +114,22 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowException("The window cannot be created: " + error);
   }
-  Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
   // The frame is drawn by our own rasterizer; a GPU only copies and scales it. An OpenGL that is
   // itself a software rasterizer (llvmpipe on machines without a GPU driver, virtual displays)
   // costs more CPU than SDL's plain software copy, so that one is used instead.
   bool copiesInSoftware = false;
+  if (!MayHaveGpuOpenGl(window_)) {
+    renderer_ = CreateSoftwareRenderer(window_);
+    copiesInSoftware = renderer_ != nullptr;
+    if (copiesInSoftware) Log::Info("No direct rendering on this display: the window copies frames without OpenGL");
+  }
+  Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
   if (std::string gl = OpenGlRendererName(renderer_); IsSoftwareOpenGl(gl)) {
-    renderer_ = CreateSoftwareRenderer(window_, renderer_);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = CreateSoftwareRenderer(window_);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     copiesInSoftware = true;
     Log::Info("OpenGL here is a software rasterizer (" + gl + "): the window copies frames without it");
   }
