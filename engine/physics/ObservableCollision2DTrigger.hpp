@@ -16,14 +16,14 @@ class ObservableCollision2DTrigger : public Component, public ICollisionHandler2
 
   Observable<Collision2D> OnCollisionEnter2DAsObservable() const { return collisionEnter_.AsObservable(); }
   Observable<Collision2D> OnCollisionExit2DAsObservable() const { return collisionExit_.AsObservable(); }
-  // Items are the other collider.
+  // Items are the other collider (in an exit it may read null: destroyed while overlapping).
   Observable<Ref<Collider2D>> OnTriggerEnter2DAsObservable() const { return triggerEnter_.AsObservable(); }
   Observable<Ref<Collider2D>> OnTriggerExit2DAsObservable() const { return triggerExit_.AsObservable(); }
 
   void OnCollisionEnter2D(const Collision2D& collision) override { collisionEnter_.OnNext(collision); }
   void OnCollisionExit2D(const Collision2D& collision) override { collisionExit_.OnNext(collision); }
   void OnTriggerEnter2D(Collider2D& other) override { triggerEnter_.OnNext(Ref<Collider2D>(other)); }
-  void OnTriggerExit2D(Collider2D& other) override { triggerExit_.OnNext(Ref<Collider2D>(other)); }
+  void OnTriggerExit2D(Ref<Collider2D> other) override { triggerExit_.OnNext(other); }
 
  protected:
   void OnDestroy() override;

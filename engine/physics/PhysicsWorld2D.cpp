@@ -51,7 +51,7 @@ class PhysicsWorld2D::ContactListener : public b2ContactListener {
   void Record(b2Contact* contact, PendingEvent::Kind kind) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    PendingEvent e{kind, Unpack(fa->GetUserData().pointer), Unpack(fb->GetUserData().pointer), {}, {}};
+    PendingEvent e{kind, SideOf(Unpack(fa->GetUserData().pointer)), SideOf(Unpack(fb->GetUserData().pointer)), {}, {}};
     b2Vec2 va = fa->GetBody()->GetLinearVelocity(), vb = fb->GetBody()->GetLinearVelocity();
     e.relativeVelocity = FromB2(vb - va);
     if (kind == PendingEvent::Kind::CollisionEnter) {
@@ -128,11 +128,28 @@ Collider2D* PhysicsWorld2D::ColliderOf(b2Fixture* fixture) {
   return dynamic_cast<Collider2D*>(o);
 }
 
+PhysicsWorld2D::ContactSide PhysicsWorld2D::SideOf(ObjectId collider) {
+  ContactSide side;
+  side.collider = collider;
+  auto* c = dynamic_cast<Collider2D*>(Object::Resolve(collider));
+  if (!c) return side;
+  side.object = c->Owner().Id();
+  if (Rigidbody2D* rb = c->AttachedRigidbody().Get()) {
+    side.rigidbody = rb->Id();
+    side.bodyObject = rb->Owner().Id();
+  }
+  return side;
+}
+
+void PhysicsWorld2D::QueueTrigger(PendingEvent::Kind kind, const std::pair<uint64_t, uint64_t>& pair) {
+  Queue({kind, SideOf(Unpack(pair.first)), SideOf(Unpack(pair.second)), {}, {}});
+}
+
 void PhysicsWorld2D::ForgetFixture(const Collider2D& collider) {
   uint64_t me = Pack(collider.Id());
   for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
     if (it->first == me || it->second == me) {
-      Queue({PendingEvent::Kind::TriggerExit, Unpack(it->first), Unpack(it->second), {}, {}});
+      QueueTrigger(PendingEvent::Kind::TriggerExit, *it);
       it = triggerPairs_.erase(it);
     } else {
       ++it;
@@ -215,32 +232,35 @@ void PhysicsWorld2D::UpdateTriggers() {
     }
   }
   for (const auto& pair : now) {
-    if (!triggerPairs_.contains(pair)) Queue({PendingEvent::Kind::TriggerEnter, Unpack(pair.first), Unpack(pair.second), {}, {}});
+    if (!triggerPairs_.contains(pair)) QueueTrigger(PendingEvent::Kind::TriggerEnter, pair);
   }
   for (const auto& pair : triggerPairs_) {
-    if (!now.contains(pair)) Queue({PendingEvent::Kind::TriggerExit, Unpack(pair.first), Unpack(pair.second), {}, {}});
+    if (!now.contains(pair)) QueueTrigger(PendingEvent::Kind::TriggerExit, pair);
   }
   triggerPairs_ = std::move(now);
 }
 
 namespace {
 
-// Every component of the collider's object and, when different, of its rigid body's object.
-std::vector<Ref<Component>> HandlersOf(Collider2D& collider) {
+// Every component of the collider's object and, when different, of its rigid body's object (as they
+// were when the event was queued; objects gone since have nobody left to tell).
+std::vector<Ref<Component>> HandlersOf(ObjectId object, ObjectId bodyObject) {
   std::vector<Ref<Component>> out;
-  auto collect = [&](SceneObject& o) {
-    for (const auto& c : o.Components()) {
+  auto collect = [&](ObjectId id) {
+    SceneObject* o = Ref<SceneObject>::FromId(id).Get();
+    if (!o) return;
+    for (const auto& c : o->Components()) {
       if (dynamic_cast<ICollisionHandler2D*>(c.get())) out.emplace_back(c.get());
     }
   };
-  collect(collider.Owner());
-  if (Rigidbody2D* rb = collider.AttachedRigidbody().Get(); rb && &rb->Owner() != &collider.Owner()) collect(rb->Owner());
+  collect(object);
+  if (!bodyObject.IsNull() && !(bodyObject == object)) collect(bodyObject);
   return out;
 }
 
 template <class F>
-void CallHandlers(Collider2D& self, const char* what, F&& call) {
-  for (const Ref<Component>& ref : HandlersOf(self)) {
+void CallHandlers(ObjectId object, ObjectId bodyObject, const char* what, F&& call) {
+  for (const Ref<Component>& ref : HandlersOf(object, bodyObject)) {
     Component* c = ref.Get();
     if (!c) continue;  // destroyed by an earlier handler
     auto* handler = dynamic_cast<ICollisionHandler2D*>(c);
@@ -250,54 +270,75 @@ void CallHandlers(Collider2D& self, const char* what, F&& call) {
 
 }  // namespace
 
-void PhysicsWorld2D::DeliverCollision(const PendingEvent& e, bool enter) {
+// An enter needs both colliders alive. An exit reaches every side whose collider still exists, also
+// when the other one has been destroyed since: the contact ended all the same (its Ref reads null).
+// A destroyed collider's own side hears nothing.
+bool PhysicsWorld2D::DeliverCollision(const PendingEvent& e, bool enter) {
   const char* what = enter ? "OnCollisionEnter2D" : "OnCollisionExit2D";
+  if (enter && (!Ref<Collider2D>::FromId(e.a.collider) || !Ref<Collider2D>::FromId(e.b.collider))) return false;
   for (int side = 0; side < 2; ++side) {
-    Ref<Collider2D> self = Ref<Collider2D>::FromId(side == 0 ? e.a : e.b);
-    Ref<Collider2D> other = Ref<Collider2D>::FromId(side == 0 ? e.b : e.a);
-    if (!self || !other) return;  // one side is gone; nothing meaningful to say
+    const ContactSide& me = side == 0 ? e.a : e.b;
+    const ContactSide& them = side == 0 ? e.b : e.a;
+    Ref<Collider2D> self = Ref<Collider2D>::FromId(me.collider);
+    if (!self) continue;
     Collision2D c;
-    c.collider_ = other;
+    c.collider_ = Ref<Collider2D>::FromId(them.collider);
     c.otherCollider_ = self;
-    c.rigidbody_ = other->AttachedRigidbody();
-    c.object_ = c.rigidbody_ ? c.rigidbody_->OwnerRef() : other->OwnerRef();
+    c.rigidbody_ = Ref<Rigidbody2D>::FromId(them.rigidbody);
+    c.object_ = Ref<SceneObject>::FromId(them.rigidbody.IsNull() ? them.object : them.bodyObject);
     c.relativeVelocity_ = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
     c.contacts_ = e.contacts;
     if (side == 1) {
       for (auto& p : c.contacts_) p.normal = -p.normal;
     }
-    CallHandlers(*self, what, [&](ICollisionHandler2D& h) {
+    CallHandlers(me.object, me.bodyObject, what, [&](ICollisionHandler2D& h) {
       if (enter) h.OnCollisionEnter2D(c);
       else h.OnCollisionExit2D(c);
     });
   }
+  return true;
 }
 
-void PhysicsWorld2D::DeliverTrigger(const PendingEvent& e, bool enter) {
+bool PhysicsWorld2D::DeliverTrigger(const PendingEvent& e, bool enter) {
   const char* what = enter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
+  if (enter && (!Ref<Collider2D>::FromId(e.a.collider) || !Ref<Collider2D>::FromId(e.b.collider))) return false;
   for (int side = 0; side < 2; ++side) {
-    Ref<Collider2D> self = Ref<Collider2D>::FromId(side == 0 ? e.a : e.b);
-    Ref<Collider2D> other = Ref<Collider2D>::FromId(side == 0 ? e.b : e.a);
-    if (!self || !other) return;
-    CallHandlers(*self, what, [&](ICollisionHandler2D& h) {
-      Collider2D* o = other.Get();
-      if (!o) return;
-      if (enter) h.OnTriggerEnter2D(*o);
-      else h.OnTriggerExit2D(*o);
+    const ContactSide& me = side == 0 ? e.a : e.b;
+    const ContactSide& them = side == 0 ? e.b : e.a;
+    if (!Ref<Collider2D>::FromId(me.collider)) continue;
+    Ref<Collider2D> other = Ref<Collider2D>::FromId(them.collider);
+    CallHandlers(me.object, me.bodyObject, what, [&](ICollisionHandler2D& h) {
+      if (!enter) {
+        h.OnTriggerExit2D(other);
+      } else if (Collider2D* o = other.Get()) {  // an earlier handler may have destroyed it
+        h.OnTriggerEnter2D(*o);
+      }
     });
   }
+  return true;
 }
 
 void PhysicsWorld2D::DispatchEvents() {
   // Handlers may move, enable or destroy things, which can queue new events: those wait for the next frame.
   std::vector<PendingEvent> events;
   events.swap(events_);
+  // A contact whose enter reached nobody (a side went first) keeps its exit quiet as well.
+  std::set<std::pair<uint64_t, uint64_t>> unheard;
   for (const PendingEvent& e : events) {
+    auto key = PairKey(e.a.collider, e.b.collider);
     switch (e.kind) {
-      case PendingEvent::Kind::CollisionEnter: DeliverCollision(e, true); break;
-      case PendingEvent::Kind::CollisionExit: DeliverCollision(e, false); break;
-      case PendingEvent::Kind::TriggerEnter: DeliverTrigger(e, true); break;
-      case PendingEvent::Kind::TriggerExit: DeliverTrigger(e, false); break;
+      case PendingEvent::Kind::CollisionEnter:
+        if (!DeliverCollision(e, true)) unheard.insert(key);
+        break;
+      case PendingEvent::Kind::CollisionExit:
+        if (!unheard.erase(key)) DeliverCollision(e, false);
+        break;
+      case PendingEvent::Kind::TriggerEnter:
+        if (!DeliverTrigger(e, true)) unheard.insert(key);
+        break;
+      case PendingEvent::Kind::TriggerExit:
+        if (!unheard.erase(key)) DeliverTrigger(e, false);
+        break;
     }
   }
 }

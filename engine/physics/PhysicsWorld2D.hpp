@@ -52,7 +52,8 @@ class PhysicsWorld2D {
   std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter);
   std::vector<Collider2D*> Overlap(const Collider2D& collider, const ContactFilter2D& filter);
 
-  // A collider's fixture is about to go: end its trigger overlaps (exit events follow).
+  // A collider's fixture is about to go: end its trigger overlaps (exit events follow; its solid
+  // contacts end through Box2D as the fixture goes).
   void ForgetFixture(const Collider2D& collider);
 
   static uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
@@ -63,9 +64,17 @@ class PhysicsWorld2D {
   PhysicsWorld2D();
   class ContactListener;
   class ContactFilter;
+  // One collider of a contact, as it was when the event was queued: the collider may be gone by the
+  // time the event is delivered, and a collider that went no longer knows its rigid body.
+  struct ContactSide {
+    ObjectId collider;
+    ObjectId object;      // the collider's object
+    ObjectId rigidbody;   // null for a collider without one
+    ObjectId bodyObject;  // the rigid body's object
+  };
   struct PendingEvent {
     enum class Kind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit } kind;
-    ObjectId a, b;  // colliders
+    ContactSide a, b;
     Vector2 relativeVelocity;  // of b relative to a
     std::vector<ContactPoint2D> contacts;  // normals from b towards a
   };
@@ -73,9 +82,12 @@ class PhysicsWorld2D {
   void SyncBodiesFromObjects();
   void SyncObjectsFromBodies();
   void UpdateTriggers();
+  static ContactSide SideOf(ObjectId collider);
+  void QueueTrigger(PendingEvent::Kind kind, const std::pair<uint64_t, uint64_t>& pair);
   void Queue(PendingEvent event) { events_.push_back(std::move(event)); }
-  void DeliverCollision(const PendingEvent& e, bool enter);
-  void DeliverTrigger(const PendingEvent& e, bool enter);
+  // Both return false when the event reached nobody because a side was already gone.
+  bool DeliverCollision(const PendingEvent& e, bool enter);
+  bool DeliverTrigger(const PendingEvent& e, bool enter);
 
   static uint64_t nextSerial_;
   uint64_t serial_;

@@ -34,7 +34,10 @@ class ContactRecorder : public Component, public ICollisionHandler2D {
   void OnCollisionEnter2D(const Collision2D& c) override { Record("CollisionEnter", c); }
   void OnCollisionExit2D(const Collision2D& c) override { Record("CollisionExit", c); }
   void OnTriggerEnter2D(Collider2D& other) override { RecordTrigger("TriggerEnter", other); }
-  void OnTriggerExit2D(Collider2D& other) override { RecordTrigger("TriggerExit", other); }
+  void OnTriggerExit2D(Ref<Collider2D> other) override {
+    if (other) RecordTrigger("TriggerExit", *other);
+    else heard.push_back({"TriggerExit", "", "", "", 0});
+  }
 
  private:
   void Record(const char* what, const Collision2D& c);
