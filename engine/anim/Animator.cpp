@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.hpp"
 
+#include <utility>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
@@ -25,10 +27,18 @@ void Animator::OnDisable() {
 }
 
 void Animator::SetController(Ref<AnimatorController> controller) {
+  const uint64_t change = ++controllerChanges_;
   controller_ = controller;
+  std::shared_ptr<StateMachine> previous = std::move(machine_);
   machine_.reset();
   bindings_.clear();
-  activeControllerBehaviours_ = -1;
+  const int previousBehaviours = std::exchange(activeControllerBehaviours_, -1);
+  if (previous && previous.get() == advancing_) {
+    leftDuringUpdate_ = LeftMachine{previous, previousBehaviours};
+  } else if (previous) {
+    ReportStatesLeft(*previous, previousBehaviours);
+  }
+  if (change != controllerChanges_) return;  // a behaviour set a controller meanwhile: that one stands
   AnimatorController* c = controller_.Get();
   if (!c || !c->Definition()) return;
   const auto& definition = c->Definition();
@@ -82,22 +92,22 @@ void Animator::AddBehaviour(std::shared_ptr<StateMachineBehaviour> behaviour, in
   if (behaviour) codeBehaviours_.push_back({layer, std::move(behaviour)});
 }
 
-const std::vector<Animator::LayerBehaviours>* Animator::ActiveControllerBehaviours() const {
-  if (activeControllerBehaviours_ < 0) return nullptr;
-  return &controllerBehaviours_[static_cast<size_t>(activeControllerBehaviours_)].behaviours;
+const std::vector<Animator::LayerBehaviours>* Animator::ControllerBehavioursAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(controllerBehaviours_.size())) return nullptr;
+  return &controllerBehaviours_[static_cast<size_t>(index)].behaviours;
 }
 
 std::vector<std::shared_ptr<StateMachineBehaviour>> Animator::AllBehaviours() const {
   std::vector<std::shared_ptr<StateMachineBehaviour>> out;
-  if (const auto* listed = ActiveControllerBehaviours())
+  if (const auto* listed = ControllerBehavioursAt(activeControllerBehaviours_))
     for (const auto& b : *listed) out.push_back(b.behaviour);
   for (const auto& b : codeBehaviours_) out.push_back(b.behaviour);
   return out;
 }
 
-std::vector<std::shared_ptr<StateMachineBehaviour>> Animator::BehavioursOf(int layer) const {
+std::vector<std::shared_ptr<StateMachineBehaviour>> Animator::BehavioursOf(int layer, int controllerBehaviours) const {
   std::vector<std::shared_ptr<StateMachineBehaviour>> out;
-  if (const auto* listed = ActiveControllerBehaviours())
+  if (const auto* listed = ControllerBehavioursAt(controllerBehaviours))
     for (const auto& b : *listed)
       if (b.layer == layer) out.push_back(b.behaviour);
   for (const auto& b : codeBehaviours_)
@@ -120,8 +130,26 @@ void Animator::Advance(float deltaTime) {
   // Listeners may detach or replace the controller mid-update; keep this machine alive meanwhile.
   std::shared_ptr<StateMachine> machine = machine_;
   if (!machine) return;
+  const StateMachine* outer = std::exchange(advancing_, machine.get());
   machine->Update(static_cast<double>(deltaTime) * speed_, *this);
+  advancing_ = outer;
+  ReportStatesLeftDuringUpdate();
   if (machine_ == machine) ApplyPose();
+}
+
+void Animator::ReportStatesLeftDuringUpdate() {
+  if (!leftDuringUpdate_) return;
+  LeftMachine left = std::move(*leftDuringUpdate_);
+  leftDuringUpdate_.reset();
+  ReportStatesLeft(*left.machine, left.controllerBehaviours);
+}
+
+void Animator::ReportStatesLeft(const StateMachine& machine, int controllerBehaviours) {
+  for (int layer = 0; layer < machine.LayerCount(); ++layer) {
+    const AnimatorStateInfo state = machine.CurrentStateInfo(layer);
+    if (state.stateIndex < 0) continue;  // the layer never entered a state
+    for (const auto& b : BehavioursOf(layer, controllerBehaviours)) b->OnStateExit(*this, state, layer);
+  }
 }
 
 void Animator::ApplyPose() {
@@ -133,20 +161,33 @@ void Animator::ApplyPose() {
   NotifyAnimatedComponents(touched_);
 }
 
+// A listener that replaces the controller mid-update ends the old machine's states once the report
+// it was in has reached every behaviour; the rest of the old machine's update (its states, clip
+// events and transitions) is no longer news.
 void Animator::OnStateEnter(const AnimatorStateInfo& s) {
+  if (!ReportsFromCurrentMachine()) return;
   for (const auto& b : BehavioursOf(s.layer)) b->OnStateEnter(*this, s, s.layer);
+  ReportStatesLeftDuringUpdate();
 }
 void Animator::OnStateUpdate(const AnimatorStateInfo& s) {
+  if (!ReportsFromCurrentMachine()) return;
   for (const auto& b : BehavioursOf(s.layer)) b->OnStateUpdate(*this, s, s.layer);
+  ReportStatesLeftDuringUpdate();
 }
 void Animator::OnStateExit(const AnimatorStateInfo& s) {
+  if (!ReportsFromCurrentMachine()) return;
   for (const auto& b : BehavioursOf(s.layer)) b->OnStateExit(*this, s, s.layer);
+  ReportStatesLeftDuringUpdate();
 }
 void Animator::OnStateMachineExit(int layer) {
+  if (!ReportsFromCurrentMachine()) return;
   for (const auto& b : BehavioursOf(layer)) b->OnStateMachineExit(*this, layer);
+  ReportStatesLeftDuringUpdate();
 }
 void Animator::OnClipAdvanced(int, const AnimationClip& clip, double from, double to, bool includeFrom) {
+  if (!ReportsFromCurrentMachine()) return;
   DispatchAnimationEvents(Owner(), clip, from, to, includeFrom);
+  ReportStatesLeftDuringUpdate();
 }
 
 }  // namespace puddle

@@ -2,6 +2,7 @@
 // The animation state machine component: runs a controller asset on its object, writes the current
 // states' clips to the object's properties and delivers their events to the object's components.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,11 @@ class Animator final : public Component, public AnimationEvaluated, private Stat
   static void Bind(Binder<Animator>& b);
 
   // The controller; none detaches the state machine (properties keep their last values). Setting a
-  // controller again starts it over at its default states with its default parameters.
+  // controller again starts it over at its default states with its default parameters. Whenever the
+  // running machine goes this way (none, another controller, the same one again, or the start-over of
+  // an animator that comes back enabled), the behaviours hear OnStateExit for the current state of
+  // each layer once, before the next controller enters its states. Disabling alone pauses the states
+  // (they may resume) and a destroyed animator reports nothing.
   Ref<AnimatorController> Controller() const { return controller_; }
   void SetController(Ref<AnimatorController> controller);
   bool HasController() const { return machine_ != nullptr; }
@@ -72,7 +77,18 @@ class Animator final : public Component, public AnimationEvaluated, private Stat
     std::shared_ptr<StateMachineBehaviour> behaviour;
   };
   std::vector<std::shared_ptr<StateMachineBehaviour>> AllBehaviours() const;
-  std::vector<std::shared_ptr<StateMachineBehaviour>> BehavioursOf(int layer) const;
+  // Code behaviours and those of the controller entry `controllerBehaviours` (-1: none) for a layer.
+  std::vector<std::shared_ptr<StateMachineBehaviour>> BehavioursOf(int layer, int controllerBehaviours) const;
+  std::vector<std::shared_ptr<StateMachineBehaviour>> BehavioursOf(int layer) const {
+    return BehavioursOf(layer, activeControllerBehaviours_);
+  }
+  // The machine that is going: its entered states end (their pose stays).
+  void ReportStatesLeft(const StateMachine& machine, int controllerBehaviours);
+  // A machine replaced by a listener while it reports is told to have ended once that report is done,
+  // so the behaviours still to hear it do not hear the exit first.
+  void ReportStatesLeftDuringUpdate();
+  // Reports from a machine that has been replaced while it was updating are not passed on.
+  bool ReportsFromCurrentMachine() const { return machine_ && machine_.get() == advancing_; }
   const ClipBinding& BindingFor(const AnimationClip& clip);
   void ApplyPose();
 
@@ -89,7 +105,14 @@ class Animator final : public Component, public AnimationEvaluated, private Stat
   bool keepStateOnDisable_ = false;
   bool disabledSinceStart_ = false;
   std::vector<LayerBehaviours> codeBehaviours_;
-  const std::vector<LayerBehaviours>* ActiveControllerBehaviours() const;
+  const std::vector<LayerBehaviours>* ControllerBehavioursAt(int index) const;
+  const StateMachine* advancing_ = nullptr;  // the machine whose Update is running
+  struct LeftMachine {
+    std::shared_ptr<StateMachine> machine;
+    int controllerBehaviours;
+  };
+  std::optional<LeftMachine> leftDuringUpdate_;
+  uint64_t controllerChanges_ = 0;
   // Behaviours a controller lists, kept per controller so that re-attaching it keeps them
   // (observers of a reporter survive a detach and re-attach).
   struct ControllerBehaviours {
