@@ -85,8 +85,8 @@ Collider2D::ShapeFrame Collider2D::ComputeFrame(const b2Body* body) const {
 void Collider2D::ReplaceFixture(b2Body* body) {
   PhysicsWorld2D& world = PhysicsWorld2D::Get();
   if (fixture_) {
-    world.ForgetFixture(*this);
-    body->DestroyFixture(fixture_);
+    // The same collider in a new shape: its contacts go on unless the new shape lets go.
+    world.DestroyFixtureForRebuild(fixture_);
     fixture_ = nullptr;
   }
   ShapeFrame frame = ComputeFrame(body);

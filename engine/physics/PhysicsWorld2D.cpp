@@ -63,7 +63,7 @@ class PhysicsWorld2D::ContactListener : public b2ContactListener {
         e.contacts.push_back({FromB2(wm.points[i]), FromB2(-wm.normal), wm.separations[i]});
       }
     }
-    world_.Queue(std::move(e));
+    world_.Record(std::move(e));
   }
   PhysicsWorld2D& world_;
 };
@@ -157,9 +157,35 @@ void PhysicsWorld2D::ForgetFixture(const Collider2D& collider) {
   }
 }
 
+void PhysicsWorld2D::DestroyFixtureForRebuild(b2Fixture* fixture) {
+  holdingEnds_ = true;
+  fixture->GetBody()->DestroyFixture(fixture);
+  holdingEnds_ = false;
+}
+
+void PhysicsWorld2D::Record(PendingEvent event) {
+  if (event.kind == PendingEvent::Kind::CollisionExit && holdingEnds_) {
+    heldEnds_.push_back(std::move(event));
+    return;
+  }
+  if (event.kind == PendingEvent::Kind::CollisionEnter) {
+    // A rebuilt shape that touches again: the contact simply goes on.
+    auto key = PairKey(event.a.collider, event.b.collider);
+    auto held = std::find_if(heldEnds_.begin(), heldEnds_.end(),
+                             [&](const PendingEvent& e) { return PairKey(e.a.collider, e.b.collider) == key; });
+    if (held != heldEnds_.end()) {
+      heldEnds_.erase(held);
+      return;
+    }
+  }
+  Queue(std::move(event));
+}
+
 void PhysicsWorld2D::Step() {
   SyncBodiesFromObjects();
   world_->Step(Time::FixedDeltaTime(), kVelocityIterations, kPositionIterations);
+  for (PendingEvent& e : heldEnds_) Queue(std::move(e));  // these really ended
+  heldEnds_.clear();
   SyncObjectsFromBodies();
   UpdateTriggers();
 }

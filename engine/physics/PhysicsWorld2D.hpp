@@ -55,6 +55,10 @@ class PhysicsWorld2D {
   // A collider's fixture is about to go: end its trigger overlaps (exit events follow; its solid
   // contacts end through Box2D as the fixture goes).
   void ForgetFixture(const Collider2D& collider);
+  // Destroys a fixture that is rebuilt at once in the same step (its object was scaled or turned):
+  // its trigger overlaps are checked again after the step, and the solid contacts Box2D ends with it
+  // only end if they do not begin again in that step.
+  void DestroyFixtureForRebuild(b2Fixture* fixture);
 
   static uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
   static ObjectId Unpack(uint64_t v) { return {static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
@@ -85,6 +89,8 @@ class PhysicsWorld2D {
   static ContactSide SideOf(ObjectId collider);
   void QueueTrigger(PendingEvent::Kind kind, const std::pair<uint64_t, uint64_t>& pair);
   void Queue(PendingEvent event) { events_.push_back(std::move(event)); }
+  // What Box2D reports (see DestroyFixtureForRebuild).
+  void Record(PendingEvent event);
   // Both return false when the event reached nobody because a side was already gone.
   bool DeliverCollision(const PendingEvent& e, bool enter);
   bool DeliverTrigger(const PendingEvent& e, bool enter);
@@ -103,6 +109,8 @@ class PhysicsWorld2D {
   std::vector<BodyEntry> bodies_;
   std::set<std::pair<uint64_t, uint64_t>> triggerPairs_;  // packed collider ids, smaller first
   std::vector<PendingEvent> events_;
+  bool holdingEnds_ = false;
+  std::vector<PendingEvent> heldEnds_;  // ends of rebuilt fixtures' contacts, settled after the step
   // Held only by the hooks in the engine: expires when that engine (and with it the hooks) is gone.
   std::weak_ptr<int> engineAlive_;
 };

@@ -257,4 +257,47 @@ TEST(ContactExit, AnEnterThatReachedNobodyKeepsItsExitQuiet) {
   EXPECT_TRUE(log->empty());
 }
 
+TEST(ContactExit, AShapeRebuiltInPlaceKeepsItsContactsUntilItReallyLetsGo) {
+  // A slime that pulses (its object scaled every frame) stays in touch; shrunk away from the other
+  // collider, it leaves once.
+  struct Case {
+    const char* contact;
+    const char* goer;
+    std::vector<float> scales;  // one per frame
+    int exits;
+  };
+  // The ball rests on the floor (so it only grows: shrinking would really lift it off for a moment);
+  // the trigger's mover sits 0.9 from the zone's centre, overlapping while its scale is above 0.8.
+  const std::vector<float> pulse = {1.0f, 1.05f, 1.1f, 1.05f, 1.0f, 0.95f, 1.0f};
+  const std::vector<Case> cases = {
+      {"solid", "Mover", {1.02f, 1.04f, 1.06f, 1.08f, 1.1f}, 0},
+      {"trigger", "Mover", pulse, 0},
+      {"trigger", "Stay", pulse, 0},
+      {"trigger", "Mover", {0.9f, 0.7f, 0.5f}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.contact) + ", " + c.goer + " scaled, " + std::to_string(c.exits) + " exits");
+    PhysicsScene s;
+    for (const Contact& contact : Contacts())
+      if (std::string(contact.kind) == c.contact) contact.build(s);
+    HeardLog log = std::make_shared<std::vector<Heard>>();
+    SceneObject* stay = s.engine().FindObject("Stay");
+    SceneObject* mover = s.engine().FindObject("Mover");
+    stay->AddComponent<ContactLog>()->log = log;
+    mover->AddComponent<ContactLog>()->log = log;
+    if (std::string(c.contact) == "trigger") mover->SetPosition({0.9f, 0, 0});
+    s.Frames(10);
+    ASSERT_EQ(Count(*log, "Enter"), 2);
+    log->clear();
+    SceneObject* scaled = std::string(c.goer) == "Stay" ? stay : mover;
+    for (float k : c.scales) {
+      scaled->SetLocalScale({k, k, 1});
+      s.Frames(2);
+    }
+    s.Frames(5);
+    EXPECT_EQ(Count(*log, "Enter"), 0);
+    EXPECT_EQ(Count(*log, "Exit"), 2 * c.exits);
+  }
+}
+
 }  // namespace puddle::contactexit
