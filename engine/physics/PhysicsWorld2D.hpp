@@ -91,7 +91,7 @@ class PhysicsWorld2D {
   void Queue(PendingEvent event) { events_.push_back(std::move(event)); }
   // What Box2D reports (see DestroyFixtureForRebuild).
   void Record(PendingEvent event);
-  // Both return false when the event reached nobody because a side was already gone.
+  // False for an enter that reached nobody because a side was already gone.
   bool DeliverCollision(const PendingEvent& e, bool enter);
   bool DeliverTrigger(const PendingEvent& e, bool enter);
 
