@@ -55,13 +55,6 @@ bool IsSoftwareOpenGl(const std::string& glRenderer) {
 
 namespace {
 
-// SDL's software renderer on the window's own pixels (XShm on X11); null when it cannot be made.
-SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
-  // Else SDL would emulate the window's pixels with OpenGL after all.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
 // False on an X server without direct rendering (neither DRI3 nor DRI2, as on a virtual display):
 // its OpenGL can only be a software rasterizer, and starting it costs a fifth of a second and
 // some 100 MB for nothing. True elsewhere (other systems, or when it cannot be told).
@@ -117,34 +110,41 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
   // The frame is drawn by our own rasterizer; a GPU only copies and scales it. An OpenGL that is
   // itself a software rasterizer (llvmpipe on machines without a GPU driver, virtual displays)
   // costs more CPU than SDL's plain software copy, so that one is used instead.
-  bool copiesInSoftware = false;
   if (!MayHaveGpuOpenGl(window_)) {
-    renderer_ = CreateSoftwareRenderer(window_);
-    copiesInSoftware = renderer_ != nullptr;
-    if (copiesInSoftware) Log::Info("No direct rendering on this display: the window copies frames without OpenGL");
+    surfaceCopy_ = true;
+    Log::Info("No direct rendering on this display: frames are copied to the window without OpenGL");
+  } else {
+    Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+    if (std::string gl = OpenGlRendererName(renderer_); IsSoftwareOpenGl(gl)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      surfaceCopy_ = true;
+      Log::Info("OpenGL here is a software rasterizer (" + gl + "): frames are copied to the window without it");
+    }
   }
-  Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-  if (std::string gl = OpenGlRendererName(renderer_); IsSoftwareOpenGl(gl)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = CreateSoftwareRenderer(window_);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    copiesInSoftware = true;
-    Log::Info("OpenGL here is a software rasterizer (" + gl + "): the window copies frames without it");
+  if (surfaceCopy_) {
+    // The window's own pixels (XShm on X11), not an OpenGL imitation of them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+      surfaceCopy_ = false;
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
   }
-  if (renderer_ == nullptr) {
+  if (renderer_ == nullptr && !surfaceCopy_) {
     std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowException("The window's renderer cannot be created: " + error);
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    // A software copy never waits for the display, whatever the flags say: pace it ourselves.
-    vsync_ = !copiesInSoftware && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name) != "software";
     Log::Info(std::string("Window on ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
               (vsync_ ? " with vsync" : " without vsync"));
+  } else {
+    Log::Info(std::string("Window on ") + SDL_GetCurrentVideoDriver() + ", copied to its own pixels at 60 Hz");
   }
   float ddpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;
@@ -161,7 +161,9 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::UpdateGeometry() {
   int ww = 1, wh = 1, pw = 1, ph = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
+  if (renderer_ == nullptr) {
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  } else if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
     pw = ww;
     ph = wh;
   }
@@ -191,6 +193,11 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::Present(const Framebuffer& frame) {
   if (frame.Width() <= 0 || frame.Height() <= 0) return;
+  if (surfaceCopy_) {
+    CopyToWindowSurface(frame);
+    Pace();
+    return;
+  }
   if (texture_ == nullptr || textureWidth_ != frame.Width() || textureHeight_ != frame.Height()) {
     if (texture_) SDL_DestroyTexture(texture_);
     // Bytes R, G, B, A in memory, like the framebuffer.
@@ -205,17 +212,42 @@ void SdlWindow::Present(const Framebuffer& frame) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
-  if (!vsync_) {
-    // Without vsync (software drivers, virtual displays) pace at 60 frames per second.
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t slot = frequency / 60;
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (lastPresent_ != 0 && now - lastPresent_ < slot) {
-      SDL_Delay(static_cast<Uint32>((slot - (now - lastPresent_)) * 1000 / frequency));
-      now = SDL_GetPerformanceCounter();
+  if (!vsync_) Pace();
+}
+
+void SdlWindow::CopyToWindowSurface(const Framebuffer& frame) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after each resize
+  if (target == nullptr) return;
+  // Bytes R, G, B, A in memory, like the framebuffer.
+  constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGBA32;
+  if (target->w == frame.Width() && target->h == frame.Height()) {
+    SDL_LockSurface(target);
+    SDL_ConvertPixels(frame.Width(), frame.Height(), kFrameFormat, frame.Pixels().data(), frame.Width() * 4,
+                      target->format->format, target->pixels, target->pitch);
+    SDL_UnlockSurface(target);
+  } else {
+    // Drawn smaller than the window (very tall displays): scaled up.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Pixels().data()), frame.Width(),
+                                                             frame.Height(), 32, frame.Width() * 4, kFrameFormat);
+    if (source != nullptr) {
+      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(source, nullptr, target, nullptr);
+      SDL_FreeSurface(source);
     }
-    lastPresent_ = now;
   }
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::Pace() {
+  // Without vsync (software copies, virtual displays) pace at 60 frames per second.
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  const uint64_t slot = frequency / 60;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (lastPresent_ != 0 && now - lastPresent_ < slot) {
+    SDL_Delay(static_cast<Uint32>((slot - (now - lastPresent_)) * 1000 / frequency));
+    now = SDL_GetPerformanceCounter();
+  }
+  lastPresent_ = now;
 }
 
 }  // namespace puddle

@@ -59,6 +59,9 @@ class SdlWindow {
 
  private:
   void UpdateGeometry();
+  void CopyToWindowSurface(const Framebuffer& frame);
+  // Without vsync: waits for the next 60 Hz slot.
+  void Pace();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -68,6 +71,7 @@ class SdlWindow {
   int maxRenderHeight_ = 2048;
   float dpi_ = 96;
   bool vsync_ = false;
+  bool surfaceCopy_ = false;  // frames go to the window's own pixels, without a renderer
   bool closeRequested_ = false;
   uint64_t lastPresent_ = 0;
   SdlEventTranslator translator_;
