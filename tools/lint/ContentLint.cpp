@@ -8,6 +8,7 @@
 
 #include "engine/content/Binding.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/timeline/SceneAnimationLint.hpp"
 
 namespace slime::lint {
 
@@ -129,10 +130,16 @@ private:
     void CheckScene(const puddle::CatalogEntry& entry, const std::string& document) {
         if (!puddle::Engine::HasCurrent()) return;
         try {
-            catalog_.LoadScene(entry.address, puddle::LoadSceneMode::Single);
+            puddle::Scene& scene = catalog_.LoadScene(entry.address, puddle::LoadSceneMode::Single);
+            for (puddle::SceneObject* root : scene.GetRootObjects()) CheckAnimation(document, *root);
         } catch (const std::exception& e) {
             Report(document, entry.address, std::string("scene does not load: ") + e.what());
         }
+    }
+
+    // Animators, one-clip players and timelines against the objects they animate in this document.
+    void CheckAnimation(const std::string& document, puddle::SceneObject& root) {
+        for (const std::string& problem : puddle::LintSceneAnimation(root)) Report(document, root.Name(), problem);
     }
 
     void CheckLayout(const puddle::CatalogEntry& entry, const std::string& document) {
@@ -141,7 +148,10 @@ private:
         if (engine.ActiveScene() == nullptr) engine.SetActiveScene(&engine.CreateScene("ContentLint"));
         try {
             puddle::Ref<puddle::SceneObject> instance = catalog_.Instantiate(entry.address);
-            if (instance) puddle::Destroy(instance);
+            if (instance) {
+                CheckAnimation(document, *instance);
+                puddle::Destroy(instance);
+            }
         } catch (const std::exception& e) {
             Report(document, entry.address, std::string("layout does not build: ") + e.what());
         }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <fstream>
 
+#include "engine/anim/AnimationContent.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
@@ -74,6 +75,8 @@ public:
         Write("data/SlimeNameSetData.asset.json", nameTable);
         puddle::Catalog catalog;
         puddle::RegisterAudioCatalogKinds(catalog);
+        puddle::RegisterAnimationTypes();
+        puddle::RegisterAnimationContent(catalog);
         RegisterAtlasIndex(catalog);
         catalog.AddRoot(root);
         std::vector<std::string> lines;
@@ -127,6 +130,14 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
          "Odd.asset.json: Odd: unknown data asset class 'No.Such.Class'"},
         {"sound that does not decode", [](ContentLintTest& t) { t.Write("audio/Sfx/Broken.wav", "not a wave file"); },
          "Broken.wav: Sfx/Broken: sound does not decode"},
+        {"animation of an object the scene lacks", [](ContentLintTest& t) {
+             t.Write("Wobble.clip.json", R"({"length": 1, "curves": [{"path": "Ghost", "component": "Transform",
+                 "property": "localScale.x", "interpolation": "linear", "keys": [[0, 1], [1, 2]]}]})");
+             t.Write("Stage.scene.json", R"({"objects":[{"name":"Slime","components":[
+                 {"type":"puddle.Animation","fields":{"clip":"Wobble","playOnAwake":false}}],
+                 "children":[{"name":"Body"}]}]})");
+         },
+         "Stage.scene.json: Slime: Slime: clip \"Wobble\": no object at path \"Ghost\""},
     };
     for (const Case& c : cases) {
         TearDown();  // a fresh tree for each case
