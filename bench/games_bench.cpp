@@ -43,10 +43,10 @@ void RegisterGamesBenchTypes() {
   (void)registered;
 }
 
-// A scene in play: a child taps a slime every second, moving along the slimes.
-class PlayingScene {
+// An engine and a catalog over the shipped content, with a first scene open and quiet logs.
+class ContentWorld {
  public:
-  explicit PlayingScene(const std::string& address, std::vector<std::string> slimes) : slimes_(std::move(slimes)) {
+  explicit ContentWorld(const std::string& firstScene) {
     RegisterGamesBenchTypes();
     puddle::Log::SetSink([](puddle::LogLevel, std::string_view) {});
     puddle::Random::InitState(5);
@@ -57,13 +57,29 @@ class PlayingScene {
     catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
     puddle::AttachAudioToEngine();
-    catalog_->LoadScene(address, puddle::LoadSceneMode::Single);
-    engine_->StepFrames(120);
+    catalog_->LoadScene(firstScene, puddle::LoadSceneMode::Single);
   }
-  ~PlayingScene() {
+  ~ContentWorld() {
     catalog_.reset();
     engine_.reset();
     puddle::Log::ResetSink();
+  }
+  ContentWorld(const ContentWorld&) = delete;
+  ContentWorld& operator=(const ContentWorld&) = delete;
+  puddle::Engine& Engine() { return *engine_; }
+  puddle::Catalog& Catalog() { return *catalog_; }
+
+ private:
+  std::unique_ptr<puddle::Engine> engine_;
+  std::unique_ptr<puddle::Catalog> catalog_;
+};
+
+// A scene in play: a child taps a slime every second, moving along the slimes.
+class PlayingScene {
+ public:
+  explicit PlayingScene(const std::string& address, std::vector<std::string> slimes)
+      : slimes_(std::move(slimes)), world_(address) {
+    world_.Engine().StepFrames(120);
   }
   void Frame() {
     if (frame_ % 60 == 0) {
@@ -74,17 +90,16 @@ class PlayingScene {
       puddle::Input::InjectFingerUp(0, {1, 1});
     }
     ++frame_;
-    engine_->Step(1.0f / 60.0f);
+    world_.Engine().Step(1.0f / 60.0f);
   }
 
  private:
-  puddle::SceneObject* FindSlime(const std::string& path) const {
-    puddle::SceneObject* found = engine_->ActiveScene()->Find(path);
+  puddle::SceneObject* FindSlime(const std::string& path) {
+    puddle::SceneObject* found = world_.Engine().ActiveScene()->Find(path);
     return found && found->ActiveInHierarchy() ? found : nullptr;
   }
   std::vector<std::string> slimes_;
-  std::unique_ptr<puddle::Engine> engine_;
-  std::unique_ptr<puddle::Catalog> catalog_;
+  ContentWorld world_;
   long long frame_ = 0;
   int next_ = 0;
 };
@@ -139,35 +154,19 @@ void BM_Game18DrawnFrame(benchmark::State& state) { RunDrawn(state, "Game18", Ga
 // visit of a run); arg 0: warm, both games visited before.
 void BM_SceneChangeBetweenRealGames(benchmark::State& state) {
   const bool cold = state.range(0) != 0;
-  RegisterGamesBenchTypes();
-  puddle::Log::SetSink([](puddle::LogLevel, std::string_view) {});
-  puddle::Screen::SetSize(1278, 2048);
-  std::unique_ptr<puddle::Engine> engine;
-  std::unique_ptr<puddle::Catalog> catalog;
-  auto fresh = [&] {
-    catalog.reset();
-    engine.reset();
-    engine = std::make_unique<puddle::Engine>();
-    catalog = std::make_unique<puddle::Catalog>();
-    puddle::RegisterEngineContentKinds(*catalog);
-    catalog->AddRoot(SLIME_CONTENT_SOURCE_DIR);
-    catalog->AddRoot(SLIME_CONTENT_BAKED_DIR);
-    puddle::AttachAudioToEngine();
-    catalog->LoadScene("Game01", puddle::LoadSceneMode::Single);
-    engine->StepFrames(10);
-  };
-  auto change = [&](const std::string& to) {
-    auto load = catalog->LoadSceneAsync(to, puddle::LoadSceneMode::Single);
-    int frames = 0;
-    while (!load.IsCompleted() && frames < 600) {
-      engine->Step(1.0f / 60.0f);
-      ++frames;
-    }
-    if (!load.IsCompletedSuccessfully()) throw std::runtime_error("the scene change to " + to + " failed");
-    return frames;
-  };
   try {
-    fresh();
+    auto world = std::make_unique<ContentWorld>("Game01");
+    auto change = [&](const std::string& to) {
+      auto load = world->Catalog().LoadSceneAsync(to, puddle::LoadSceneMode::Single);
+      int frames = 0;
+      while (!load.IsCompleted() && frames < 600) {
+        world->Engine().Step(1.0f / 60.0f);
+        ++frames;
+      }
+      if (!load.IsCompletedSuccessfully()) throw std::runtime_error("the scene change to " + to + " failed");
+      return frames;
+    };
+    world->Engine().StepFrames(10);
     if (!cold) {
       change("Game18");
       change("Game01");
@@ -176,7 +175,9 @@ void BM_SceneChangeBetweenRealGames(benchmark::State& state) {
     for (auto _ : state) {
       if (cold) {
         state.PauseTiming();
-        fresh();
+        world.reset();
+        world = std::make_unique<ContentWorld>("Game01");
+        world->Engine().StepFrames(10);
         state.ResumeTiming();
         frames = change("Game18");
       } else {
@@ -187,9 +188,6 @@ void BM_SceneChangeBetweenRealGames(benchmark::State& state) {
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
-  catalog.reset();
-  engine.reset();
-  puddle::Log::ResetSink();
 }
 
 BENCHMARK(BM_SceneChangeBetweenRealGames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

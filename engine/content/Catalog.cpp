@@ -61,16 +61,7 @@ Catalog& Catalog::Current() {
 bool Catalog::HasCurrent() { return g_catalog != nullptr; }
 
 void Catalog::RegisterKind(std::string suffix, Loader loader, Indexer indexer) {
-  for (auto& k : kinds_) {
-    if (k.suffix == suffix) {
-      k.loader = std::move(loader);
-      k.indexer = std::move(indexer);
-      return;
-    }
-  }
-  kinds_.push_back({std::move(suffix), std::move(loader), std::move(indexer), {}, {}});
-  // Longer suffixes first, so ".atlas.json" wins over ".json".
-  std::sort(kinds_.begin(), kinds_.end(), [](const Kind& a, const Kind& b) { return a.suffix.size() > b.suffix.size(); });
+  AddKind({std::move(suffix), std::move(loader), std::move(indexer), {}});
 }
 
 void Catalog::RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer) {
@@ -80,14 +71,20 @@ void Catalog::RegisterPreparedKind(std::string suffix, Preparer prepare, Finishe
     if (!prepared) prepared = prepare(entry);
     return finish(entry, prepared, catalog);
   };
-  const std::string key = suffix;
-  RegisterKind(std::move(suffix), std::move(loader), std::move(indexer));
+  AddKind({std::move(suffix), std::move(loader), std::move(indexer), std::move(prepare)});
+}
+
+void Catalog::AddKind(Kind kind) {
+  // A suffix registered again is replaced whole (a plain loader drops an earlier preparation).
   for (auto& k : kinds_) {
-    if (k.suffix == key) {
-      k.prepare = std::move(prepare);
-      k.finish = std::move(finish);
+    if (k.suffix == kind.suffix) {
+      k = std::move(kind);
+      return;
     }
   }
+  kinds_.push_back(std::move(kind));
+  // Longer suffixes first, so ".atlas.json" wins over ".json".
+  std::sort(kinds_.begin(), kinds_.end(), [](const Kind& a, const Kind& b) { return a.suffix.size() > b.suffix.size(); });
 }
 
 const Catalog::Kind* Catalog::KindOfEntry(const CatalogEntry& entry) const {
@@ -313,10 +310,7 @@ Object* Catalog::LoadAssetObject(const std::string& address) {
   if (auto it = loaded_.find(address); it != loaded_.end()) return it->second.get();
   const CatalogEntry* entry = Find(address);
   if (!entry) Fail(CatalogException(address, "No asset at address '" + address + "'."));
-  const Kind* kind = nullptr;
-  for (const auto& k : kinds_) {
-    if (k.suffix == entry->kind) kind = &k;
-  }
+  const Kind* kind = KindOfEntry(*entry);
   if (!kind || !kind->loader) Fail(CatalogException(address, "Address '" + address + "' is not an asset."));
   // An asset that (through others) refers to itself would otherwise recurse until the stack runs out.
   if (std::find(loading_.begin(), loading_.end(), address) != loading_.end()) {

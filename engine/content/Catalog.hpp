@@ -130,9 +130,9 @@ class Catalog {
     std::string suffix;
     Loader loader;
     Indexer indexer;
-    Preparer prepare;
-    Finisher finish;
+    Preparer prepare;  // set for prepared kinds (their loader finishes what it prepares)
   };
+  void AddKind(Kind kind);
   const Kind* KindOf(const std::filesystem::path& file) const;
   std::vector<std::unique_ptr<Asset>> LoadDataAsset(const CatalogEntry& entry);
   void IndexFile(const std::filesystem::path& file);

@@ -41,11 +41,6 @@ void Texture::CheckWritable() const {
     throw InvalidOperationException("Texture '" + Address() + "' is loaded content and read-only; draw into a texture made by code.");
 }
 
-void Texture::MakeReadOnly() {
-  readable_ = false;
-  image_ = Bitmap();
-}
-
 Color Texture::GetPixel(int x, int y) const {
   CheckPixel(x, y);
   if (!readable_) {

@@ -41,8 +41,6 @@ class Texture : public Asset {
   void SetPixels32(std::span<const uint32_t> rgba);
   // Makes the pixels written since the last call visible to drawing.
   void Apply();
-  // Drops the straight-alpha copy; for pictures that are only drawn and hit-tested.
-  void MakeReadOnly();
   bool IsReadable() const { return readable_; }
   const RasterTexture& Raster() const { return raster_; }
 
