@@ -12,7 +12,6 @@
 #include "tools/bake/art/AtlasReader.hpp"
 #include "tools/bake/sound/AudioClip.hpp"
 #include "tools/bake/sound/Dsp.hpp"
-#include "tools/bake/sound/Effects.hpp"
 
 using namespace slime::bake;
 namespace fs = std::filesystem;
@@ -159,12 +158,25 @@ TEST(BakedAudio, EveryClipIsCleanPcmThatDoesNotClip) {
 }
 
 TEST(BakedAudio, HandbellsRingWithinOnePercentOfTheirNotes) {
-    for (const BellNote& bell : BellNotes()) {
-        const AudioClip clip = ReadWav(kBaked / "audio" / (bell.address + ".wav"));
+    for (const char* note : {"C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5"}) {
+        const std::string address = std::string("Bell/") + note;
+        const AudioClip clip = ReadWav(kBaked / "audio" / (address + ".wav"));
         ASSERT_EQ(clip.channels, 1);
+        const double expected = NoteFrequency(note);
         const double f = StrongestFrequency(clip.samples, clip.sampleRate, 150, 1200, 1.0);
-        EXPECT_NEAR(f, bell.frequency, bell.frequency * 0.01) << bell.address;
+        EXPECT_NEAR(f, expected, expected * 0.01) << address;
     }
+}
+
+TEST(BakedAudio, EveryRecipeBakesItsClip) {
+    int count = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kSource / "sound" / "effects")) {
+        if (e.path().extension() != ".recipe") continue;
+        ++count;
+        const fs::path address = fs::relative(e.path(), kSource / "sound" / "effects").replace_extension("");
+        EXPECT_TRUE(fs::exists(kBaked / "audio" / (address.string() + ".wav"))) << address;
+    }
+    EXPECT_GT(count, 0);
 }
 
 TEST(BakedAudio, MusicLoopsLastAMinuteAndJoinWithoutAClick) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/bake/common/BakeError.hpp"
+#include "tools/bake/sound/Mastering.hpp"
 #include "tools/bake/sound/Score.hpp"
 
 using namespace slime::bake;
@@ -88,5 +89,5 @@ TEST(Score, AOneShotStartsAndEndsInSilence) {
     ASSERT_GT(clip.Frames(), 1000u);
     EXPECT_NEAR(clip.samples.front(), 0.0f, 1e-3);
     EXPECT_NEAR(clip.samples.back(), 0.0f, 1e-3);
-    EXPECT_NEAR(PeakLevel(clip), 0.89f, 1e-3);
+    EXPECT_NEAR(PeakLevel(clip), DbToLevel(kJinglePeakDb), 1e-3);
 }

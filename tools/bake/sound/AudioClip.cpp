@@ -29,6 +29,21 @@ double RmsLevel(const AudioClip& clip) {
     return std::sqrt(sum / static_cast<double>(clip.samples.size()));
 }
 
+double ActiveRmsLevel(const AudioClip& clip) {
+    const size_t window = static_cast<size_t>(clip.sampleRate / 20) * static_cast<size_t>(std::max(1, clip.channels));
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t start = 0; start + window <= clip.samples.size(); start += window) {
+        double power = 0.0;
+        for (size_t i = start; i < start + window; ++i) power += static_cast<double>(clip.samples[i]) * clip.samples[i];
+        power /= static_cast<double>(window);
+        if (power < 1e-5) continue;  // -50 dBFS
+        sum += power;
+        ++count;
+    }
+    return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
+}
+
 void NormalizePeak(AudioClip& clip, float peak) {
     const float current = PeakLevel(clip);
     if (current <= 0.0f) return;

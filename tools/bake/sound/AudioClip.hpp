@@ -22,6 +22,9 @@ struct AudioClip {
 float PeakLevel(const AudioClip& clip);
 double PeakDecibels(const AudioClip& clip);
 double RmsLevel(const AudioClip& clip);
+// RMS over the 50 ms windows that are not near-silent (above -50 dBFS): how loud a sound is while
+// it sounds, the measure by which effects, voices and music are balanced (tools/mixcheck uses it).
+double ActiveRmsLevel(const AudioClip& clip);
 
 // Scales the clip so that its peak is `peak` (a silent clip stays silent).
 void NormalizePeak(AudioClip& clip, float peak);

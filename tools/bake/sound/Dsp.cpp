@@ -76,7 +76,7 @@ Biquad Biquad::LowPass(double freq, double q, double rate) {
 }
 Biquad Biquad::HighPass(double freq, double q, double rate) {
     Biquad f;
-    Assign(f.b0_, f.b1_, f.b2_, f.a1_, f.a2_, Rbj(1, freq, q, rate));
+    f.SetHighPass(freq, q, rate);
     return f;
 }
 Biquad Biquad::BandPass(double freq, double q, double rate) {
@@ -85,6 +85,7 @@ Biquad Biquad::BandPass(double freq, double q, double rate) {
     return f;
 }
 void Biquad::SetLowPass(double freq, double q, double rate) { Assign(b0_, b1_, b2_, a1_, a2_, Rbj(0, freq, q, rate)); }
+void Biquad::SetHighPass(double freq, double q, double rate) { Assign(b0_, b1_, b2_, a1_, a2_, Rbj(1, freq, q, rate)); }
 void Biquad::SetBandPass(double freq, double q, double rate) { Assign(b0_, b1_, b2_, a1_, a2_, Rbj(2, freq, q, rate)); }
 
 float Biquad::Process(float x) {

@@ -28,6 +28,7 @@ public:
     float Process(float x);
     // Retunes in place (for sweeps), keeping the filter's state.
     void SetLowPass(double freq, double q, double rate);
+    void SetHighPass(double freq, double q, double rate);
     void SetBandPass(double freq, double q, double rate);
 
 private:

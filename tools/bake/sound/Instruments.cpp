@@ -191,6 +191,13 @@ std::vector<float> RenderNote(const std::string& instrument, const NoteRequest& 
 
 bool IsInstrument(const std::string& instrument) { return Table().count(instrument) != 0; }
 
+bool IsUnpitchedInstrument(const std::string& instrument) {
+    for (const char* drum : {"kick", "snare", "taiko", "tom", "rim", "hihat", "shaker"}) {
+        if (instrument == drum) return true;
+    }
+    return false;
+}
+
 const std::vector<std::string>& InstrumentNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;

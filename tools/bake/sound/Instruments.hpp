@@ -16,6 +16,8 @@ struct NoteRequest {
 // Throws BakeError for an unknown instrument name.
 std::vector<float> RenderNote(const std::string& instrument, const NoteRequest& note);
 bool IsInstrument(const std::string& instrument);
+// The drums and the shaker, which ignore the note's frequency.
+bool IsUnpitchedInstrument(const std::string& instrument);
 const std::vector<std::string>& InstrumentNames();
 
 }  // namespace slime::bake

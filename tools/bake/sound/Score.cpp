@@ -11,6 +11,7 @@
 #include "tools/bake/common/BakeError.hpp"
 #include "tools/bake/sound/Dsp.hpp"
 #include "tools/bake/sound/Instruments.hpp"
+#include "tools/bake/sound/Mastering.hpp"
 
 namespace slime::bake {
 
@@ -320,9 +321,11 @@ AudioClip RenderScore(const Score& score) {
             }
         }
     }
-    NormalizePeak(clip, 0.89f);  // -1 dBFS
-    if (!score.loop) {
-        TrimSilence(clip, 0.0005f, 40.0);
+    if (score.loop) {
+        MasterMusic(clip);
+    } else {
+        MasterJingle(clip);
+        TrimSilence(clip, PeakLevel(clip) * 0.00056f, 40.0);  // 65 dB below the peak is the end of the tail
         FadeEdges(clip, 3.0, 60.0);
     }
     return clip;

@@ -6,7 +6,7 @@
 #include "tools/bake/common/Address.hpp"
 #include "tools/bake/common/BakeError.hpp"
 #include "tools/bake/common/Files.hpp"
-#include "tools/bake/sound/Effects.hpp"
+#include "tools/bake/sound/Recipe.hpp"
 #include "tools/bake/sound/Score.hpp"
 #include "tools/bake/speech/Speech.hpp"
 
@@ -30,10 +30,10 @@ int Jobs(const Arguments& args) {
 
 }  // namespace
 
-void RunEffects(const Arguments& args) {
-    const fs::path out = args.Required("out");
-    for (const NamedClip& c : BakeEffects()) WriteWav(AddressPath(out, c.address, ".wav"), c.clip);
-    WriteStamp(args.Required("stamp"));
+void RunEffect(const Arguments& args) {
+    const fs::path recipePath = args.Required("recipe");
+    const Recipe recipe = ParseRecipe(ReadTextFile(recipePath), recipePath.string());
+    WriteWav(AddressPath(args.Required("out"), args.Required("address"), ".wav"), RenderRecipe(recipe));
 }
 
 void RunScore(const Arguments& args) {

@@ -10,8 +10,8 @@
 #include "tools/bake/Commands.hpp"
 #include "tools/bake/common/BakeError.hpp"
 #include "tools/bake/common/Files.hpp"
+#include "tools/bake/sound/AudioClip.hpp"
 #include "tools/bake/sound/Dsp.hpp"
-#include "tools/bake/sound/Effects.hpp"
 
 namespace slime::bake {
 
@@ -29,7 +29,7 @@ void RunSoundSheet(const Arguments& args) {
     AudioClip sheet;
     sheet.channels = 2;
     std::ostringstream report;
-    report << "address\tchannels\tseconds\tpeak_dBFS\trms_dBFS\tstarts_at\tnote\n";
+    report << "address\tchannels\tseconds\tpeak_dBFS\trms_dBFS\tactive_rms_dBFS\tstarts_at\tnote\n";
     std::vector<std::string> problems;
     double totalSeconds = 0.0;
     for (const fs::path& file : files) {
@@ -37,15 +37,16 @@ void RunSoundSheet(const Arguments& args) {
         const AudioClip clip = ReadWav(file);
         const double peak = PeakDecibels(clip);
         const double rms = 20.0 * std::log10(std::max(1e-9, RmsLevel(clip)));
+        const double activeRms = 20.0 * std::log10(std::max(1e-9, ActiveRmsLevel(clip)));
         std::string note;
         if (clip.sampleRate != kSampleRate) problems.push_back(address + ": sample rate " + std::to_string(clip.sampleRate));
         if (peak >= -0.01) problems.push_back(address + ": clips (peak " + std::to_string(peak) + " dBFS)");
-        for (const BellNote& bell : BellNotes()) {
-            if (bell.address != address) continue;
+        if (address.starts_with("Bell/")) {  // a handbell is named after its note
+            const double expected = NoteFrequency(address.substr(5));
             const double f = StrongestFrequency(clip.samples, clip.sampleRate, 150, 1200, 1.0);
-            const double off = 100.0 * (f / bell.frequency - 1.0);
+            const double off = 100.0 * (f / expected - 1.0);
             char text[96];
-            std::snprintf(text, sizeof text, "%.2f Hz (%+.3f %% from %.2f)", f, off, bell.frequency);
+            std::snprintf(text, sizeof text, "%.2f Hz (%+.3f %% from %.2f)", f, off, expected);
             note = text;
             if (std::fabs(off) > 1.0) problems.push_back(address + ": pitch " + note);
         }
@@ -61,8 +62,8 @@ void RunSoundSheet(const Arguments& args) {
             if (seam > typical) problems.push_back(address + ": loop seam jumps");
         }
         char line[256];
-        std::snprintf(line, sizeof line, "%s\t%d\t%.3f\t%.2f\t%.2f\t%.2f\t%s\n", address.c_str(), clip.channels, clip.Seconds(),
-                      peak, rms, sheet.Seconds(), note.c_str());
+        std::snprintf(line, sizeof line, "%s\t%d\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%s\n", address.c_str(), clip.channels,
+                      clip.Seconds(), peak, rms, activeRms, sheet.Seconds(), note.c_str());
         report << line;
         totalSeconds += clip.Seconds();
 

@@ -13,6 +13,7 @@
 #include "tools/bake/common/Files.hpp"
 #include "tools/bake/common/Process.hpp"
 #include "tools/bake/sound/Dsp.hpp"
+#include "tools/bake/sound/Mastering.hpp"
 
 namespace slime::bake {
 
@@ -108,7 +109,7 @@ AudioClip Speak(const SpeechLine& line, const fs::path& scratchDir) {
     clip.samples = Resample(spoken.samples, static_cast<double>(kSampleRate) / spoken.sampleRate / line.shift);
     TrimSilence(clip, 0.01f, 25.0);
     if (PeakLevel(clip) < 0.01f) throw BakeError("espeak-ng spoke nothing audible for " + line.address + " ('" + line.text + "')");
-    NormalizePeak(clip, 0.708f);  // -3 dBFS
+    MasterVoice(clip);
     FadeEdges(clip, 5.0, 25.0);
     return clip;
 }

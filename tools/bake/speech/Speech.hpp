@@ -24,7 +24,7 @@ std::vector<SpeechLine> ParseSpeechList(const std::string& text, const std::stri
 // The spoken names of the written name table (a SlimeNameSetData document).
 std::vector<SpeechLine> SpeechLinesFromNameTable(const std::string& json, const std::string& origin);
 
-// Speaks one line: mono at the mixer rate, silence trimmed, peak -3 dBFS, faded edges.
+// Speaks one line: mono at the mixer rate, silence trimmed, mastered (MasterVoice), faded edges.
 AudioClip Speak(const SpeechLine& line, const std::filesystem::path& scratchDir);
 
 // Speaks every line into <outDir>/<address>.wav, `jobs` at a time.

@@ -1,0 +1,91 @@
+#!/bin/sh
+# Captures a minute of the title, Game01 and Game18 twice each, headless, the way a child gets
+# there (notice, title, play, header menu): once with the music alone and once with busy tapping on
+# top, and prints their levels (mix-check). Exit status 1 when a mix reaches the mixer's limiter.
+#   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title game01 game18
+# The captures and scripts stay in $MIX_CHECK_OUT (default /tmp/mix-check) to be listened to
+# (MIX_CHECK_KEEP=0 removes the captures once they are measured).
+set -eu
+build=${1:-build/release}
+[ $# -gt 0 ] && shift
+runs=${*:-title game01 game18}
+game="$build/app/slime-parade"
+check="$build/tools/mixcheck/mix-check"
+out=${MIX_CHECK_OUT:-/tmp/mix-check}
+for tool in "$game" "$check"; do
+    [ -x "$tool" ] || { echo "mix-check.sh: $tool is missing (build it first)" >&2; exit 2; }
+done
+mkdir -p "$out"
+
+frames=3600  # the measured minute
+lead=54      # frames of it before the first tap (0.9 s): both captures must agree there
+
+# The way in, the same in both runs (seed 5 draws Game01 first). Fixed waits only, so the measured
+# minute starts at a known time.
+to_title() { printf '%s\n' "wait 30" "tap @Canvas/LoadButton" "wait 90"; }
+to_game01() { to_title; printf '%s\n' "tap @Canvas/PlayButton" "wait 150"; }
+to_game18() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/ArrowRight" "wait 40" \
+        "tap @MenuCanvas/Panel/Pages/Page2/Game18/Button" "wait 120"
+}
+
+# What a child taps in each place, in turn. The title: the settings button three times (it takes
+# one tap a second), the gate's right star twice, then its close button.
+title_targets() {
+    printf '%s\n' "tap @Canvas/SettingsButton" "tap @Canvas/SettingsButton" "tap @Canvas/SettingsButton" "wait 30" \
+        "tap @ParentalGate.CorrectStar" "tap @ParentalGate.CorrectStar" "tap @ParentalGate/Panel/Close" "wait 30"
+}
+# Game01: every slime of every layout (one layout is shown, so about a third of the taps land).
+game01_targets() {
+    for s in 0 1 2 3 4 5; do echo "tap @Layouts/LayoutPattern0/Slime$s"; done
+    for s in 0 1 2 3 4 5 6; do echo "tap @Layouts/LayoutPattern1/Slime$s"; done
+    for s in 0 1 2 3 4 5 6 7; do echo "tap @Layouts/LayoutPattern2/Slime$s"; done
+}
+# Game18: where the five slimes of a round stand (a dropped slime is gone until the next round).
+game18_targets() { printf 'tap %s\n' "640 860" "210 880" "1070 880" "425 1060" "855 1060"; }
+
+# The lines of $1 in turn, each tap followed by $2 frames, until the minute is full (a tap takes a
+# two frames of its own: it presses, then releases).
+busy() {
+    echo "wait $lead"
+    awk -v every="$2" -v frames=$((frames - lead)) '
+        { t[n++] = $0 }
+        END {
+            for (f = 0; f < frames; ) {
+                line = t[i++ % n]
+                if (line ~ /^wait /) { split(line, w, " "); step = w[2]; print line }
+                else { step = every + 2; print line; print "wait " every }
+                f += step
+            }
+        }' "$1"
+}
+
+frames_of() { awk '/^wait [0-9]+$/ { n += $2 } END { print n + 0 }' "$1"; }
+
+"$check" --header
+status=0
+for run in $runs; do
+    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18)" >&2; exit 2; }
+    # Frames between taps: Game01's slimes take a tap only now and then, so it gets the most.
+    case $run in
+        title) every=12 ;;
+        game01) every=6 ;;
+        *) every=10 ;;
+    esac
+    "to_$run" > "$out/$run.way"
+    "${run}_targets" > "$out/$run.targets"
+    { cat "$out/$run.way"; echo "wait $frames"; echo "quit"; } > "$out/$run-music.script"
+    { cat "$out/$run.way"; busy "$out/$run.targets" "$every"; echo "quit"; } > "$out/$run-busy.script"
+    # The way in takes its waits plus two frames for each tap.
+    way_frames=$(( $(frames_of "$out/$run.way") + 2 * $(grep -c "^tap " "$out/$run.way") ))
+    for kind in music busy; do
+        rm -rf "$out/$run-$kind.data"
+        PUDDLE_AUDIO_CAPTURE="$out/$run-$kind.wav" "$game" --headless --seed 5 --data-dir "$out/$run-$kind.data" \
+            --script "$out/$run-$kind.script" --log-level error > "$out/$run-$kind.log" 2>&1 || true
+    done
+    "$check" --name "$run" --from "$(awk -v f="$way_frames" 'BEGIN { print f / 60 }')" \
+        --music "$out/$run-music.wav" --mix "$out/$run-busy.wav" || status=1
+    [ "${MIX_CHECK_KEEP:-1}" = 1 ] || rm -rf "$out/$run-music.wav" "$out/$run-busy.wav" "$out/$run-music.data" "$out/$run-busy.data"
+done
+exit $status
