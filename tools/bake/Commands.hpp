@@ -6,7 +6,7 @@ namespace slime::bake {
 
 void RunRenderSvg(const Arguments& args);
 void RunPackAtlas(const Arguments& args);
-void RunEffect(const Arguments& args);
+void RunRecipe(const Arguments& args);
 void RunScore(const Arguments& args);
 void RunSpeak(const Arguments& args);
 void RunSpeakNames(const Arguments& args);

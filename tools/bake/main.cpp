@@ -17,7 +17,7 @@ void PrintUsage() {
     std::cerr << "usage: slime-bake <command> [options]\n"
                  "  render-svg   --svg FILE --address ADDR --work DIR --manifest FILE\n"
                  "  pack-atlas   --atlas NAME --out DIR --stamp FILE MANIFEST...\n"
-                 "  effect       --recipe FILE --address ADDR --out DIR\n"
+                 "  recipe       --recipe FILE --address ADDR --out DIR\n"
                  "  score        --score FILE --address ADDR --out DIR\n"
                  "  speak        --list FILE --out DIR --stamp FILE [--jobs N]\n"
                  "  speak-names  --table FILE --out DIR --stamp FILE [--jobs N]\n"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::map<std::string, std::function<void(const Arguments&)>> commands = {
-        {"render-svg", RunRenderSvg},   {"pack-atlas", RunPackAtlas},   {"effect", RunEffect},
+        {"render-svg", RunRenderSvg},   {"pack-atlas", RunPackAtlas},   {"recipe", RunRecipe},
         {"score", RunScore},            {"speak", RunSpeak},            {"speak-names", RunSpeakNames},
         {"contact-sheet", RunContactSheet}, {"sound-sheet", RunSoundSheet},
     };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tools/bake/common/BakeError.hpp"
+#include "tools/bake/common/Text.hpp"
 #include "tools/bake/sound/Dsp.hpp"
 #include "tools/bake/sound/Instruments.hpp"
 #include "tools/bake/sound/Mastering.hpp"
@@ -22,13 +23,6 @@ constexpr int kMostRepeats = 200;
 
 size_t Frames(double seconds) { return static_cast<size_t>(seconds * kRate); }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
 class RecipeParser {
 public:
     RecipeParser(const std::string& origin) : origin_(origin) {}
@@ -38,13 +32,7 @@ public:
         std::string raw;
         while (std::getline(in, raw)) {
             ++line_;
-            // '#' starts a comment only at the start of a word, so sharps ("F#4") stay notes.
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(raw[i - 1])))) {
-                    raw.erase(i);
-                    break;
-                }
-            }
+            raw = StripComment(raw);
             words_ = Words(raw);
             if (words_.empty()) continue;
             rest_ = raw.substr(raw.find(words_[0]) + words_[0].size());

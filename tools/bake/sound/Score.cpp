@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "tools/bake/common/BakeError.hpp"
+#include "tools/bake/common/Text.hpp"
 #include "tools/bake/sound/Dsp.hpp"
 #include "tools/bake/sound/Instruments.hpp"
 #include "tools/bake/sound/Mastering.hpp"
@@ -133,14 +134,6 @@ struct Parser {
     }
 };
 
-std::vector<std::string> Tokens(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> tokens;
-    std::string t;
-    while (in >> t) tokens.push_back(t);
-    return tokens;
-}
-
 }  // namespace
 
 Score ParseScore(const std::string& text, const std::string& origin) {
@@ -160,14 +153,7 @@ Score ParseScore(const std::string& text, const std::string& origin) {
     bool sawTempo = false;
     while (std::getline(in, raw)) {
         ++lineNumber;
-        // '#' starts a comment only at the start of a word, so sharps ("F#4") stay notes.
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(raw[i - 1])))) {
-                raw.erase(i);
-                break;
-            }
-        }
-        const std::vector<std::string> tokens = Tokens(raw);
+        const std::vector<std::string> tokens = Words(StripComment(raw));
         if (tokens.empty()) continue;
         const std::string& head = tokens[0];
         const auto number = [&](size_t i) {

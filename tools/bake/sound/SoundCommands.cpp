@@ -30,7 +30,7 @@ int Jobs(const Arguments& args) {
 
 }  // namespace
 
-void RunEffect(const Arguments& args) {
+void RunRecipe(const Arguments& args) {
     const fs::path recipePath = args.Required("recipe");
     const Recipe recipe = ParseRecipe(ReadTextFile(recipePath), recipePath.string());
     WriteWav(AddressPath(args.Required("out"), args.Required("address"), ".wav"), RenderRecipe(recipe));
