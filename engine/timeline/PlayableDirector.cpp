@@ -112,6 +112,7 @@ void PlayableDirector::Bind(Binder<PlayableDirector>& b) {
   b.Property("unscaledTime", &PlayableDirector::UnscaledTime, &PlayableDirector::SetUnscaledTime);
   b.Field("bindings", &PlayableDirector::bindings_);
   b.Method("Play", static_cast<void (PlayableDirector::*)()>(&PlayableDirector::Play));
+  b.Method("PlayFromStart", &PlayableDirector::PlayFromStart);
   b.Method("Stop", &PlayableDirector::Stop);
   b.Method("Pause", &PlayableDirector::Pause);
   b.Method("Resume", &PlayableDirector::Resume);
@@ -146,6 +147,12 @@ void PlayableDirector::Play(Ref<TimelineAsset> asset, DirectorWrapMode mode) {
   SetPlayableAsset(asset);
   playback_.SetWrapMode(mode);
   playback_.Play();
+}
+
+void PlayableDirector::PlayFromStart() {
+  restarting_ = true;
+  playback_.Restart();
+  restarting_ = false;
 }
 
 void PlayableDirector::SetGenericBinding(const std::string& outputName, Ref<Object> value) {
@@ -237,7 +244,12 @@ void PlayableDirector::StopRunningClip(TrackRuntime& rt) {
   } else if (rt.track->type == TrackType::Control) {
     for (Component* c : LiveComponentsOf(*o)) {
       if (c == this) continue;
-      if (auto* d = dynamic_cast<PlayableDirector*>(c)) d->Stop();
+      if (auto* d = dynamic_cast<PlayableDirector*>(c)) {
+        // A restart plays the child again from its start at the next frame; its own stop is no news.
+        d->silent_ = restarting_;
+        d->Stop();
+        d->silent_ = false;
+      }
       if (auto* ctl = dynamic_cast<ITimelineControllable*>(c)) ctl->OnControlStop();
       if (IsParticleSystem(*c)) CallIfBound(*c, "Stop");
     }
@@ -391,7 +403,7 @@ void PlayableDirector::OnPlayStateChanged(PlayState state) {
 }
 
 void PlayableDirector::OnStopped() {
-  if (destroying_) return;
+  if (destroying_ || silent_) return;
   stopped_.OnNext(Ref<PlayableDirector>(this));
 }
 

@@ -40,6 +40,11 @@ class PlayableDirector final : public Component, public AnimationEvaluated, priv
   void Play() { playback_.Play(); }
   void Play(Ref<TimelineAsset> asset);
   void Play(Ref<TimelineAsset> asset, DirectorWrapMode mode);
+  // Plays from the start whatever the player was doing and reports no stop: a playing or paused
+  // player goes back to time 0, the sounds and children its clips had started start again, markers
+  // at 0 fire again. Play() continues a playing timeline where it is (also one whose object was
+  // deactivated halfway), so "deactivate every player, activate X and play it" wants this instead.
+  void PlayFromStart();
   void Stop() { playback_.Stop(); }
   void Pause() { playback_.Pause(); }
   void Resume() { playback_.Resume(); }
@@ -104,6 +109,8 @@ class PlayableDirector final : public Component, public AnimationEvaluated, priv
   Ref<TimelineAsset> asset_;
   bool unscaledTime_ = false;
   bool destroying_ = false;
+  bool restarting_ = false;  // PlayFromStart is tearing the graph down: children stop silently
+  bool silent_ = false;      // a stop that nobody is told about
   bool bindingsChanged_ = false;
   std::map<std::string, Ref<SceneObject>> bindings_;
   std::vector<TrackRuntime> tracks_;

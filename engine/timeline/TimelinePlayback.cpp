@@ -53,6 +53,23 @@ void TimelinePlayback::Play() {
   if (changed) host_.OnPlayStateChanged(state_);
 }
 
+void TimelinePlayback::Restart() {
+  if (!definition_) return;
+  if (graphValid_) {
+    graphValid_ = false;
+    host_.DestroyGraph(false);  // activation tracks keep their objects until time 0 is evaluated
+  }
+  time_ = 0;
+  wraps_ = 0;
+  retroactivePending_.clear();
+  includeFromNext_ = true;
+  ++epoch_;
+  Build();
+  const bool changed = state_ != PlayState::Playing;
+  state_ = PlayState::Playing;
+  if (changed) host_.OnPlayStateChanged(state_);
+}
+
 void TimelinePlayback::Stop() {
   const bool wasRunning = graphValid_ || state_ == PlayState::Playing;
   const bool wasPlaying = state_ == PlayState::Playing;

@@ -41,6 +41,9 @@ class TimelinePlayback {
   // Builds the graph when needed and plays from the current time; a held timeline that has
   // reached its end starts again from 0. Without a timeline it does nothing.
   void Play();
+  // Plays from time 0 whatever the player was doing, without reporting a stop: a running graph is
+  // rebuilt (its running clips end and start again), markers at 0 fire again.
+  void Restart();
   // Tears the graph down, pauses at time 0 and reports the stop (once, if anything was running).
   void Stop();
   void Pause();

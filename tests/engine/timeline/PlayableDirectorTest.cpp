@@ -1,5 +1,8 @@
 #include "engine/timeline/PlayableDirector.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/engine/anim/AnimTestSupport.hpp"
 
 namespace puddle::animtest {
@@ -144,6 +147,84 @@ TEST_F(PlayableDirectorTest, UnboundTracksAndUnknownSignalsWarnOnce) {
   Frames(12);
   EXPECT_EQ(WarningsMentioning("\"Ghost\" is not bound"), 1);
   EXPECT_EQ(WarningsMentioning("DispatchNowhere"), 1);
+}
+
+// Games show one of several players by deactivating them all and activating and playing one. A
+// player interrupted halfway must then begin again, and its interrupted run must not report the
+// stop that games wire to their next step.
+TEST_F(PlayableDirectorTest, PlayFromStartBeginsAgainAndReportsNoStopForTheInterruptedRun) {
+  director->SetExtrapolationMode(DirectorWrapMode::None);
+  struct Case {
+    const char* name;
+    std::function<void()> interrupt;
+  };
+  const Case cases[] = {
+      {"never played", [] {}},
+      {"playing, its sound running", [&] {
+         director->Play();
+         Frames(2);  // 0.25
+       }},
+      {"its object deactivated halfway", [&] {
+         director->Play();
+         Frames(5);  // 1.0
+         stage->SetActive(false);
+         stage->SetActive(true);
+       }},
+      {"paused", [&] {
+         director->Play();
+         Frames(3);
+         director->Pause();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    director->SetPlayableAsset(timeline);  // fresh: paused at 0, no graph
+    int stopped = 0;
+    Disposable counting = director->StoppedAsObservable().Subscribe([&](const Ref<PlayableDirector>&) { ++stopped; });
+    c.interrupt();
+    receiver->calls.clear();
+    audio->log.clear();
+    director->PlayFromStart();
+    Frames(1);
+    EXPECT_EQ(director->State(), PlayState::Playing);
+    EXPECT_DOUBLE_EQ(director->Time(), 0);
+    EXPECT_FALSE(sparkle->ActiveSelf());
+    EXPECT_EQ(stopped, 0);
+    Frames(8);  // to the end at 2.0
+    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Shape:3", "End"}));
+    EXPECT_EQ(std::count(audio->log.begin(), audio->log.end(), "play:se_pop@50+0"), 1);
+    EXPECT_EQ(stopped, 1);
+    counting.Dispose();
+  }
+  // What PlayFromStart replaces: Play() on a playing player continues where it stood.
+  director->Play();
+  Frames(5);
+  stage->SetActive(false);
+  stage->SetActive(true);
+  director->Play();
+  Frames(1);
+  EXPECT_DOUBLE_EQ(director->Time(), 1.25);
+}
+
+TEST_F(PlayableDirectorTest, PlayFromStartRestartsControlledChildrenSilently) {
+  auto parentTimeline = assets.Timeline("TimelineParentFromZero", R"({"duration": 2, "tracks": [
+    {"type": "control", "name": "Child", "clips": [{"start": 0, "duration": 2}]}]})");
+  auto childObject = SceneObject::Create("Child", stage);
+  auto* child = childObject->AddComponent<PlayableDirector>();
+  child->SetPlayableAsset(timeline);
+  child->SetGenericBinding("Receiver", receiverObject);
+  int childStopped = 0;
+  Disposable counting = child->StoppedAsObservable().Subscribe([&](const Ref<PlayableDirector>&) { ++childStopped; });
+  auto* parent = stage->AddComponent<PlayableDirector>();
+  parent->SetGenericBinding("Child", childObject);
+  parent->Play(parentTimeline, DirectorWrapMode::Hold);
+  Frames(4);
+  EXPECT_GT(child->Time(), 0.4);
+  parent->PlayFromStart();
+  Frames(1);
+  EXPECT_EQ(childStopped, 0);
+  EXPECT_EQ(child->State(), PlayState::Playing);
+  EXPECT_DOUBLE_EQ(child->Time(), 0);
 }
 
 TEST_F(PlayableDirectorTest, ControlTrackPlaysAChildTimeline) {
