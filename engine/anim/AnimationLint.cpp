@@ -7,10 +7,8 @@ namespace puddle {
 
 bool SomeComponentBinds(const SceneObject& object, const std::string& method) {
   const TypeRegistry& registry = TypeRegistry::Instance();
-  for (const auto& c : object.Components()) {
-    const TypeInfo* type = registry.FindFor(*c);
-    if (type && type->FindMethod(method)) return true;
-  }
+  for (const auto& c : object.Components())
+    if (registry.Binds(*c, method)) return true;
   return false;
 }
 

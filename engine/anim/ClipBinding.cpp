@@ -213,8 +213,7 @@ int InvokeBoundMethod(SceneObject& target, const std::string& method, const Even
   for (const Ref<Component>& ref : components) {
     Component* c = ref.Get();
     if (!c) continue;
-    const TypeInfo* type = registry.FindFor(*c);
-    if (!type || !type->FindMethod(method)) continue;
+    if (!registry.Binds(*c, method)) continue;
     ++called;
     try {
       registry.InvokeMethod(*c, method, arg);

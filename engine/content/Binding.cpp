@@ -83,12 +83,22 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   return out;
 }
 
+bool TypeRegistry::Binds(const Component& target, std::string_view method) const {
+  const TypeInfo* info = FindFor(target);
+  if (info && info->FindMethod(method)) return true;
+  auto* named = dynamic_cast<const INamedMethods*>(&target);
+  return named && named->AnswersMethod(method);
+}
+
 bool TypeRegistry::InvokeMethod(Component& target, std::string_view method, const MethodArgument& argument) const {
   const TypeInfo* info = FindFor(target);
-  if (!info) return false;
-  const MethodInfo* m = info->FindMethod(method);
-  if (!m) return false;
-  m->call(info->erase(&target), argument);
+  if (const MethodInfo* m = info ? info->FindMethod(method) : nullptr) {
+    m->call(info->erase(&target), argument);
+    return true;
+  }
+  auto* named = dynamic_cast<INamedMethods*>(&target);
+  if (!named || !named->AnswersMethod(method)) return false;
+  named->CallNamedMethod(method, argument);
   return true;
 }
 

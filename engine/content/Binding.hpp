@@ -74,6 +74,35 @@ concept HasFieldCodec = requires(const Json& j, T& v, ReadContext& r, WriteConte
 
 using MethodArgument = std::variant<std::monostate, int, float, std::string>;
 
+// A component whose callable names are set per instance, in its own fields, besides the methods its
+// type binds (a generic receiver of timeline signals and animation events). Signals, events and the
+// content lint find these names like bound methods.
+class INamedMethods {
+ public:
+  virtual ~INamedMethods() = default;
+  virtual bool AnswersMethod(std::string_view name) const = 0;
+  virtual void CallNamedMethod(std::string_view name, const MethodArgument& argument) = 0;
+};
+
+// A signal's or event's argument as the type a method takes (numbers and text convert leniently,
+// a missing argument is the type's zero).
+template <class A>
+A MethodArgumentAs(const MethodArgument& a) {
+  if constexpr (std::is_same_v<A, std::string>) {
+    if (auto* s = std::get_if<std::string>(&a)) return *s;
+    if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&a)) return std::to_string(*f);
+    return {};
+  } else if constexpr (std::is_enum_v<A>) {
+    return static_cast<A>(MethodArgumentAs<int>(a));
+  } else {
+    if (auto* i = std::get_if<int>(&a)) return static_cast<A>(*i);
+    if (auto* f = std::get_if<float>(&a)) return static_cast<A>(*f);
+    if (auto* s = std::get_if<std::string>(&a)) return static_cast<A>(std::atof(s->c_str()));
+    return A{};
+  }
+}
+
 struct FieldInfo {
   std::string name;
   std::function<void(void*, const Json&, ReadContext&)> read;
@@ -199,17 +228,7 @@ class Binder {
  private:
   template <class A>
   static A ArgAs(const MethodArgument& a) {
-    if constexpr (std::is_same_v<A, std::string>) {
-      if (auto* s = std::get_if<std::string>(&a)) return *s;
-      if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
-      if (auto* f = std::get_if<float>(&a)) return std::to_string(*f);
-      return {};
-    } else {
-      if (auto* i = std::get_if<int>(&a)) return static_cast<A>(*i);
-      if (auto* f = std::get_if<float>(&a)) return static_cast<A>(*f);
-      if (auto* s = std::get_if<std::string>(&a)) return static_cast<A>(std::atof(s->c_str()));
-      return A{};
-    }
+    return MethodArgumentAs<A>(a);
   }
 
   template <class F, class Get, class Set>
@@ -322,7 +341,10 @@ class TypeRegistry {
   const TypeInfo* FindFor(const Object& object) const;
   std::vector<const TypeInfo*> All() const;
 
-  // Calls a bound method by name on a component; false when its type binds no such method.
+  // Whether a component answers a method name: one its type binds, or one of its INamedMethods.
+  bool Binds(const Component& target, std::string_view method) const;
+  // Calls a method by name on a component (bound by its type, else named by its INamedMethods);
+  // false when it answers no such name.
   bool InvokeMethod(Component& target, std::string_view method, const MethodArgument& argument) const;
   // A readable type name for logs: the registered name, or the demangled C++ name.
   std::string NameOf(const Object& object) const;

@@ -3,6 +3,7 @@
 #include "engine/content/Binding.hpp"
 #include "games/common/ButtonSprite.hpp"
 #include "games/common/DetachAnimationController.hpp"
+#include "games/common/DispatchReceiver.hpp"
 #include "games/common/ObservableAnimationFinishTrigger.hpp"
 #include "games/common/ObservablePointerDownTrigger.hpp"
 #include "games/common/SpriteRendererGroup.hpp"
@@ -29,6 +30,7 @@ void RegisterCommonTypes() {
   r.RegisterComponent<ObservablePointerDownTrigger>(ObservablePointerDownTrigger::kTypeName);
   r.RegisterComponent<ButtonSprite>(ButtonSprite::kTypeName);
   r.RegisterComponent<DetachAnimationController>(DetachAnimationController::kTypeName);
+  r.RegisterComponent<DispatchReceiver>(DispatchReceiver::kTypeName);
 }
 
 }  // namespace Quibblo::Common
