@@ -97,6 +97,19 @@ void CallIfBound(Component& c, const char* method) {
   if (type && type->FindMethod(method)) registry.InvokeMethod(c, method, {});
 }
 
+// A controlled effect is often a parent whose children are its particle systems (sparks, a ring, a
+// glow): the control track starts and stops every particle system in the object's active hierarchy.
+void CallOnParticleSystemsIn(SceneObject& object, const char* method) {
+  std::vector<Ref<Component>> systems;
+  object.VisitHierarchy(false, [&](const SceneObject& o) {
+    for (Component* c : LiveComponentsOf(o))
+      if (IsParticleSystem(*c)) systems.emplace_back(c);
+    return true;
+  });
+  for (const Ref<Component>& ref : systems)
+    if (Component* c = ref.Get()) CallIfBound(*c, method);
+}
+
 }  // namespace
 
 bool HasTimelineAudioOutput(const SceneObject& object) {
@@ -251,8 +264,8 @@ void PlayableDirector::StopRunningClip(TrackRuntime& rt) {
         d->silent_ = false;
       }
       if (auto* ctl = dynamic_cast<ITimelineControllable*>(c)) ctl->OnControlStop();
-      if (IsParticleSystem(*c)) CallIfBound(*c, "Stop");
     }
+    CallOnParticleSystemsIn(*o, "Stop");
     // The controlled object is shown only while its clip runs (not touched while the scene goes away).
     auto* asset = dynamic_cast<const ControlPlayableAsset*>(clip.asset.get());
     if (asset && asset->activate && !destroying_ && o->ActiveSelf()) o->SetActive(false);
@@ -328,8 +341,8 @@ void PlayableDirector::EvaluateRunningClipTrack(TrackRuntime& rt, double time) {
         if (offset > 0) d->SetTime(offset);
       }
       if (auto* ctl = dynamic_cast<ITimelineControllable*>(c)) ctl->OnControlPlay();
-      if (IsParticleSystem(*c)) CallIfBound(*c, "Play");
     }
+    CallOnParticleSystemsIn(*o, "Play");
   }
 }
 
