@@ -17,6 +17,8 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTypes.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiTypes.hpp"
 
 namespace puddle {
@@ -163,6 +165,17 @@ TEST_P(DarkSearchCheck, TheWorldSpaceLabelWritesTheNameAboveTheSlimeAndMovesWith
   RunTo(1.0 / 60);
   EXPECT_LT(Count({4.1f, 3.2f, 0.5f, 1.2f}, ink), rightEdge / 4 + 1);
   EXPECT_GT(Count({-0.5f, 3.2f, 1.5f, 1.2f}, ink), 0);
+}
+
+TEST_P(DarkSearchCheck, TheWorldSpaceLabelSortsWithTheSpritesByItsOrder) {
+  auto* dark = engine.FindObject("Dark")->GetComponent<SpriteRenderer>();
+  dark->color.a = 1;  // opaque: whatever is below it does not show at all
+  RunTo(0);
+  const Rect label{1, 3.2f, 4, 1.2f};
+  auto black = [](Rgb p) { return p.r < 8 && p.g < 8 && p.b < 8; };
+  EXPECT_EQ(Count(label, black), 0) << "order 20 lies below the dark at 30";
+  hidden->Find("NameLabel")->GetComponent<Canvas>()->sortingOrder = 31;
+  EXPECT_GT(Count(label, black), Count(label, [](Rgb) { return true; }) / 30) << "and above it at 31";
 }
 
 TEST_P(DarkSearchCheck, TheControlTrackBurstsTheParticlesAtEachFindAboveTheDark) {
