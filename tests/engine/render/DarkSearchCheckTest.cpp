@@ -86,10 +86,10 @@ class DarkSearchScene {
     return n;
   }
 
+  std::vector<double> enters, exits;  // before the engine: its teardown may still report contacts
   Engine engine;
   Catalog catalog;
   Ref<SceneObject> hidden, torch, burst;
-  std::vector<double> enters, exits;
 
  private:
   int frames_ = 0;

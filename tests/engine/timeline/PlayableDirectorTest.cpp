@@ -225,6 +225,7 @@ TEST_F(PlayableDirectorTest, PlayFromStartRestartsControlledChildrenSilently) {
   EXPECT_EQ(childStopped, 0);
   EXPECT_EQ(child->State(), PlayState::Playing);
   EXPECT_DOUBLE_EQ(child->Time(), 0);
+  counting.Dispose();  // the scene's teardown stops the child once more
 }
 
 TEST_F(PlayableDirectorTest, ControlTrackPlaysAChildTimeline) {

@@ -58,6 +58,7 @@ TEST_F(DispatchReceiverTest, TimelineSignalsAndAnimationEventsArriveByNameWithTh
   EXPECT_EQ(shapes, std::vector<Shape>{Shape::Square});
   EXPECT_EQ(words, std::vector<std::string>{"あ"});
   EXPECT_EQ(WarningsMentioning("reaches no bound method"), 0);
+  subscriptions.Dispose();
 }
 
 TEST_F(DispatchReceiverTest, ListedNamesCountAsBoundForTheContentLint) {
