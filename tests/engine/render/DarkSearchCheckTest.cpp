@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTypes.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiTypes.hpp"
 
@@ -101,9 +102,9 @@ class DarkSearchCheck : public DarkSearchScene, public ::testing::TestWithParam<
   DarkSearchCheck() : DarkSearchScene(GetParam().first, GetParam().second) {}
 };
 
-class DarkSearchContacts : public DarkSearchScene, public ::testing::Test {
+class DarkSearchOnAPhone : public DarkSearchScene, public ::testing::Test {
  protected:
-  DarkSearchContacts() : DarkSearchScene(720, 1280) {}
+  DarkSearchOnAPhone() : DarkSearchScene(720, 1280) {}
 };
 
 TEST_P(DarkSearchCheck, TheDarkOverlayShowsEverywhereButUnderTheMovingTorch) {
@@ -122,7 +123,7 @@ TEST_P(DarkSearchCheck, TheDarkOverlayShowsEverywhereButUnderTheMovingTorch) {
   EXPECT_TRUE(IsDark(At({3, 1.5f})));
 }
 
-TEST_F(DarkSearchContacts, TheKinematicTorchMeetsTheHiddenSlimeOncePerPass) {
+TEST_F(DarkSearchOnAPhone, TheKinematicTorchMeetsTheHiddenSlimeOncePerPass) {
   RunTo(4);
   // The torch's trigger (radius 0.9) reaches the slime's collider (radius 1) 1.9 units short of its
   // centre: at 0.78 s on the way in, and leaves it at 2.22 s on the way out.
@@ -194,6 +195,30 @@ TEST_P(DarkSearchCheck, TheControlTrackBurstsTheParticlesAtEachFindAboveTheDark)
   ASSERT_TRUE(burst->ActiveSelf());
   EXPECT_EQ(particles->ParticleCount(), 24) << "the next pass bursts again";
   EXPECT_EQ(ring->ParticleCount(), 12);
+}
+
+// Games create bursts from a template where the child touches (fireworks, a new slime) and remove
+// each when its timeline stops: every copy's control track starts its own particles, at its place.
+TEST_F(DarkSearchOnAPhone, EachInstanceOfABurstTemplateBurstsWhereItIsAndIsGoneAfterItsTimeline) {
+  RunTo(0);
+  std::vector<Ref<SceneObject>> bursts;
+  for (Vector3 at : {Vector3{-2, 5, 0}, Vector3{2, -6, 0}}) {
+    Ref<SceneObject> made = catalog.Instantiate("FireworkBurst", {}, at);
+    made->GetComponent<PlayableDirector>()->StoppedAsObservable().Subscribe([made](const Ref<PlayableDirector>&) { Destroy(made); });
+    bursts.push_back(made);
+  }
+  RunTo(0.2);
+  for (const Ref<SceneObject>& b : bursts) {
+    const Vector3 at = b->Position();
+    SCOPED_TRACE(at.y);
+    auto* sparks = b->Find("Sparks")->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(sparks->Owner().ActiveSelf());
+    EXPECT_EQ(sparks->ParticleCount(), 30);
+    EXPECT_GT(Count({at.x - 1.5f, at.y - 1.5f, 3, 3}, [](Rgb p) { return Near(p, kSpark, 50); }), 20);
+  }
+  RunTo(1.4);
+  EXPECT_FALSE(bursts[0]);
+  EXPECT_FALSE(bursts[1]);
 }
 
 // A phone and a tablet.
