@@ -59,4 +59,6 @@ float Random::Value() { return static_cast<float>(Shared().NextDouble()); }
 
 uint64_t Random::NextBits() { return Shared().Next(); }
 
+RandomGenerator& Random::Generator() { return Shared(); }
+
 }  // namespace puddle

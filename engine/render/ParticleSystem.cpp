@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 
@@ -27,7 +28,8 @@ Texture& DotTexture() {
 }  // namespace
 
 void ParticleSystem::Awake() {
-  rng_.seed(randomSeed != 0 ? randomSeed : std::random_device{}());
+  // Without a seed of its own it takes one from the run's stream, so a seeded run repeats it.
+  rng_.seed(randomSeed != 0 ? randomSeed : static_cast<uint32_t>(Random::NextBits()));
   if (main.playOnAwake) Play();
 }
 

@@ -101,7 +101,7 @@ class ParticleSystem : public SortedRenderer {
   ColorOverLifetimeModule colorOverLifetime;
   SizeOverLifetimeModule sizeOverLifetime;
   Ref<puddle::Sprite> sprite;  // the particle's picture; a soft round dot when empty
-  uint32_t randomSeed = 0;     // 0: a different sequence for every system
+  uint32_t randomSeed = 0;     // 0: a different sequence for every system, drawn from the run's stream
 
   void Play();
   // Stops emitting; with `clear` the living particles go at once.

@@ -1,12 +1,9 @@
 #include "trellin/Extension/EnumerableExtensions.hpp"
 
-#include <random>
-
 namespace Quibblo::Trellin::EnumerableExtensions {
 
-puddle::RandomGenerator& DefaultRandom() {
-  static puddle::RandomGenerator random((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
-  return random;
-}
+// The engine's own stream: it is seeded once per run (from --seed when given), so the helpers'
+// picks repeat with the run.
+puddle::RandomGenerator& DefaultRandom() { return puddle::Random::Generator(); }
 
 }  // namespace Quibblo::Trellin::EnumerableExtensions

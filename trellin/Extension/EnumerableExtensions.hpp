@@ -17,7 +17,7 @@ concept RandomSource = requires(R& r, int n) {
   { r.NextInt(n) } -> std::convertible_to<int>;
 };
 
-// The helpers' own generator, made once with an unspecified seed.
+// The helpers' generator: the engine's random stream, so a seeded run repeats the helpers' draws.
 puddle::RandomGenerator& DefaultRandom();
 
 template <std::ranges::forward_range Range, RandomSource R>

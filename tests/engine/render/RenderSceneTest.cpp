@@ -5,6 +5,7 @@
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -203,6 +204,28 @@ TEST(ParticleSystem, StartColourSetFromCodeAppliesToNewParticlesAndLoopsRepeatBu
   p->Stop(true);
   EXPECT_EQ(p->ParticleCount(), 0);
   EXPECT_FALSE(p->IsAlive());
+}
+
+// A system without a seed of its own takes one from the run's stream: a run with the same seed
+// throws the same particles, another seed other ones.
+TEST(ParticleSystem, WithoutASeedOfItsOwnItFollowsTheRunsSeed) {
+  auto velocitiesOfARun = [](uint64_t seed) {
+    Random::InitState(seed);
+    RenderScene s;
+    Ref<SceneObject> o = SceneObject::Create("Spray");
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->main.startLifetime = 10;
+    p->emission.rateOverTime = 0;
+    p->emission.bursts = {{0, 8}};
+    s.engine.StepFrames(2);
+    std::vector<float> v;
+    for (const auto& particle : p->Particles()) v.insert(v.end(), {particle.velocity.x, particle.velocity.y});
+    return v;
+  };
+  std::vector<float> first = velocitiesOfARun(11);
+  ASSERT_EQ(first.size(), 16u);
+  EXPECT_EQ(first, velocitiesOfARun(11));
+  EXPECT_NE(first, velocitiesOfARun(12));
 }
 
 TEST(SpriteAtlas, LoadsSpritesByNameWithRectanglePivotAndScale) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "engine/audio/AudioSource.hpp"
 #include "games/game01/interactor/GameInteractor.hpp"
@@ -116,6 +118,42 @@ TEST_F(Game01ScenarioTest, TwoSlimesChangeAndReturnIndependently) {
   Seconds(1.2);
   EXPECT_FALSE(Changing(2));
   EXPECT_EQ(StateOf(2), "Wait");
+}
+
+// What one visit shows after two seconds: the layout drawn and where each of its slimes has drifted
+// (the pushes are draws too).
+struct VisitRecord {
+  int layout = -1;
+  std::vector<float> positions;
+  bool operator==(const VisitRecord&) const = default;
+};
+
+class Game01SeedTest : public GamesTesting::GameSceneWorld {
+ protected:
+  VisitRecord Visit(uint64_t seed) {
+    puddle::Random::InitState(seed);
+    LoadScene("Game01");
+    Frames(120);
+    VisitRecord record;
+    record.layout = The<Interactor::GameInteractor>().CurrentLayoutPatternIndex();
+    for (const auto& layout : The<Presenter::GamePresenter>().layoutPatternList) {
+      if (layout->Index() != record.layout) continue;
+      for (const auto& slime : layout->slimeContainerList) {
+        puddle::Vector3 p = slime->Owner().Position();
+        record.positions.insert(record.positions.end(), {p.x, p.y});
+      }
+    }
+    return record;
+  }
+};
+
+TEST_F(Game01SeedTest, TheSameSeedRepeatsAVisitAndOtherSeedsDrawOtherLayouts) {
+  const VisitRecord first = Visit(7);
+  EXPECT_EQ(Visit(7), first);
+  EXPECT_NE(Visit(8).positions, first.positions);
+  std::set<int> layouts;
+  for (uint64_t seed = 1; seed <= 10; ++seed) layouts.insert(Visit(seed).layout);
+  EXPECT_GT(layouts.size(), 1u);
 }
 
 }  // namespace

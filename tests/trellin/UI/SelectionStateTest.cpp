@@ -72,9 +72,9 @@ TEST(CorrectStarDeciderTest, DrawsEachColourAndOnlyDefinedOnes) {
   }
   EXPECT_EQ(seen, (std::set<StarColor>{StarColor::Blue, StarColor::Pink, StarColor::Yellow}));
 
-  std::set<StarColor> clockSeeded;
-  for (int i = 0; i < 60; ++i) clockSeeded.insert(CorrectStarDecider().CorrectStarColor());
-  EXPECT_EQ(clockSeeded.size(), 3u);  // fresh generators do not repeat one colour
+  std::set<StarColor> fresh;
+  for (int i = 0; i < 60; ++i) fresh.insert(CorrectStarDecider().CorrectStarColor());
+  EXPECT_EQ(fresh.size(), 3u);  // fresh generators do not repeat one colour
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/core/Enum.hpp"
+#include "engine/core/Random.hpp"
+#include "trellin/UI/Internal/ParentalGate/CorrectStarDecider.hpp"
 #include "trellin/Extension/EnumerableExtensions.hpp"
 #include "trellin/Utility/EnumUtility.hpp"
 
@@ -89,6 +91,23 @@ TEST(EnumerableExtensionsTest, RandomOneIndexOfAndWithIndex) {
   EXPECT_EQ(indexed[2].item, "c");
   // The default generator serves too.
   EXPECT_NE(std::find(names.begin(), names.end(), EnumerableExtensions::RandomOne(names)), names.end());
+}
+
+// What one run draws through the framework's default helpers and the gate's fresh generators.
+std::vector<int> DrawsOfARun(uint64_t seed) {
+  puddle::Random::InitState(seed);
+  std::vector<int> draws;
+  std::vector<int> items{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  for (int i = 0; i < 20; ++i) draws.push_back(EnumerableExtensions::RandomOne(items));
+  for (int x : EnumerableExtensions::Shuffle(items)) draws.push_back(x);
+  for (int i = 0; i < 10; ++i)
+    draws.push_back(static_cast<int>(UI::Internal::ParentalGate::CorrectStarDecider().CorrectStarColor()));
+  return draws;
+}
+
+TEST(EnumerableExtensionsTest, TheDefaultGeneratorAndFreshGeneratorsFollowTheRunsSeed) {
+  EXPECT_EQ(DrawsOfARun(7), DrawsOfARun(7));
+  EXPECT_NE(DrawsOfARun(7), DrawsOfARun(8));
 }
 
 }  // namespace

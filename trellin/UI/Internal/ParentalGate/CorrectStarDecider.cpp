@@ -1,8 +1,5 @@
 #include "trellin/UI/Internal/ParentalGate/CorrectStarDecider.hpp"
 
-#include <atomic>
-#include <chrono>
-
 namespace Quibblo::Trellin::UI::Internal::ParentalGate {
 namespace {
 
@@ -13,14 +10,10 @@ StarColor DrawStarColor(puddle::RandomGenerator& random) {
 
 }  // namespace
 
-puddle::RandomGenerator CorrectStarDecider::ClockSeededGenerator() {
-  static std::atomic<uint64_t> counter{0};
-  auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  return puddle::RandomGenerator(ticks ^ (0x9E3779B97F4A7C15ull * ++counter));
-}
+puddle::RandomGenerator CorrectStarDecider::FreshGenerator() { return puddle::RandomGenerator(puddle::Random::NextBits()); }
 
 CorrectStarDecider::CorrectStarDecider() {
-  puddle::RandomGenerator random = ClockSeededGenerator();
+  puddle::RandomGenerator random = FreshGenerator();
   correctStarColor_ = DrawStarColor(random);
 }
 

@@ -7,7 +7,8 @@ namespace Quibblo::Trellin::UI::Internal::ParentalGate {
 
 class CorrectStarDecider : public ICorrectStarColorValidator {
  public:
-  // A new generator seeded from the clock: every presentation draws afresh.
+  // A new generator seeded from the run's random stream: every presentation draws afresh, and a run
+  // started without a seed cannot be foreseen (its stream starts from an unpredictable seed).
   CorrectStarDecider();
   // Uniformly one of the StarColor values, drawn from `random`.
   explicit CorrectStarDecider(puddle::RandomGenerator& random);
@@ -15,8 +16,8 @@ class CorrectStarDecider : public ICorrectStarColorValidator {
   StarColor CorrectStarColor() const { return correctStarColor_; }
   bool IsCorrect(StarColor starColor) const override { return starColor == correctStarColor_; }
 
-  // A generator seeded from the clock (and a counter, so two made in one tick still differ).
-  static puddle::RandomGenerator ClockSeededGenerator();
+  // A generator seeded by the next draw of the run's stream (so a seeded run repeats it).
+  static puddle::RandomGenerator FreshGenerator();
 
  private:
   StarColor correctStarColor_;
