@@ -100,6 +100,7 @@ void Collider2D::ReplaceFixture(b2Body* body) {
   const PhysicsMaterial2D* material = sharedMaterial.Get();
   def.friction = material ? material->Friction() : PhysicsMaterial2D::kDefaultFriction;
   def.restitution = material ? material->Bounciness() : PhysicsMaterial2D::kDefaultBounciness;
+  def.restitutionThreshold = material ? material->BounceThreshold() : PhysicsMaterial2D::kDefaultBounceThreshold;
   def.isSensor = isTrigger;
   def.userData.pointer = PhysicsWorld2D::Pack(Id());
   fixture_ = body->CreateFixture(&def);  // Box2D copies the shape

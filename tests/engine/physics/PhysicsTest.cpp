@@ -91,6 +91,54 @@ TEST(Physics2D, BodiesBounceOffWallsWithABouncyMaterial) {
   EXPECT_NEAR(std::fabs(ball.Velocity().x), 6.0f, 0.1f);  // a perfect bounce keeps its speed
 }
 
+// A slow or glancing hit bounces only below the smaller bounce threshold of the two colliders;
+// otherwise the ball loses its speed along the normal and slides along the floor.
+TEST(Physics2D, SlowHitsBounceOnlyAboveTheBounceThresholdOfTheContact) {
+  struct Case {
+    const char* name;
+    Vector2 velocity;          // towards the floor below
+    float ballThreshold;       // < 0: the ball has no material of its own
+    float floorThreshold;      // < 0: the floor has no material (the default threshold of 1 m/s)
+    bool bounces;
+  };
+  const Case cases[] = {
+      {"fast straight hit, default thresholds", {0, -3}, PhysicsMaterial2D::kDefaultBounceThreshold, -1, true},
+      {"slow straight hit, default thresholds", {0, -0.5f}, PhysicsMaterial2D::kDefaultBounceThreshold, -1, false},
+      {"glancing hit, default thresholds", {2, -0.3f}, PhysicsMaterial2D::kDefaultBounceThreshold, -1, false},
+      {"glancing hit, low threshold on the ball only", {2, -0.3f}, 0.05f, -1, true},
+      {"glancing hit, low threshold on the floor only", {2, -0.3f}, 1.0f, 0.05f, true},
+      {"slow straight hit, low thresholds", {0, -0.5f}, 0.05f, 0.05f, true},
+      {"slower than the low threshold", {0, -0.03f}, 0.05f, 0.05f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene s;
+    Physics2D::SetGravity({0, 0});
+    PhysicsMaterial2D ballMaterial;
+    ballMaterial.SetBounciness(1.0f);
+    ballMaterial.SetFriction(0.0f);
+    ballMaterial.SetBounceThreshold(c.ballThreshold);
+    PhysicsMaterial2D floorMaterial;
+    floorMaterial.SetFriction(0.0f);
+    floorMaterial.SetBounceThreshold(c.floorThreshold);
+    BoxCollider2D& floor = s.Wall("Floor", {0, -1.0f}, {40, 1});  // top face at y = -0.5
+    if (c.floorThreshold >= 0) floor.SetSharedMaterial(&floorMaterial);
+    Rigidbody2D& ball = s.Ball("Ball", {0, 0.02f}, 0.5f);  // 0.02 above the floor
+    ball.Owner().GetComponent<CircleCollider2D>()->SetSharedMaterial(&ballMaterial);
+    ball.SetVelocity(c.velocity);
+    s.Frames(std::fabs(c.velocity.y) < 0.1f ? 120 : 30);
+    EXPECT_NEAR(ball.Velocity().x, c.velocity.x, 1e-3f);  // no friction along the floor
+    if (c.bounces) {
+      EXPECT_NEAR(ball.Velocity().y, -c.velocity.y, 0.02f);  // back up at the speed it came
+    } else {
+      EXPECT_NEAR(ball.Velocity().y, 0.0f, 0.02f);  // stopped on the floor, sliding at most
+    }
+  }
+  PhysicsMaterial2D material;
+  material.SetBounceThreshold(-2);
+  EXPECT_EQ(material.BounceThreshold(), 0.0f);
+}
+
 TEST(Physics2D, CollisionEnterAndExitReachBothSidesWithTheOtherColliderAndItsTag) {
   PhysicsScene s;
   BoxCollider2D& floor = s.Wall("Floor", {0, -1}, {10, 1});

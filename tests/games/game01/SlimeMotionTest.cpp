@@ -92,6 +92,50 @@ TEST_F(SlimeMotionTest, TheSpeedIsStepped1Point1PerFrameIntoItsBand) {
   EXPECT_EQ(body->Velocity(), (Vector2{0, 0}));  // at rest stays at rest
 }
 
+TEST_F(SlimeMotionTest, ADriftingSlimeThatComesToRestIsPushedAgainAndAStoppedOneIsNot) {
+  puddle::Random::InitState(3);
+  slime->SetSpeed({1.0f, 3.0f, 1.0f});
+  slime->StartMoving();
+  engine.StepFrames(3);
+  ASSERT_GT(body->Velocity().Magnitude(), 0.5f);
+  body->SetVelocity({0, 0});  // pressed to a halt in a corner
+  engine.StepFrames(SlimeContainer::kRestFramesBeforePush - 2);
+  EXPECT_EQ(body->Velocity(), (Vector2{0, 0}));  // a moment of rest is allowed
+  engine.StepFrames(4);
+  EXPECT_GT(body->Velocity().Magnitude(), 0.5f);  // then it drifts off again
+
+  slime->StopMoving();  // held for a shape change
+  engine.StepFrames(3 * SlimeContainer::kRestFramesBeforePush);
+  EXPECT_EQ(body->Velocity(), (Vector2{0, 0}));
+}
+
+TEST_F(SlimeMotionTest, ASlimeSlidingAlongAWallIsTurnedOffItAtTheSameSpeed) {
+  // A floor without a bouncy material: a glancing hit does not bounce, the slime slides along it.
+  auto floor = SceneObject::Create("Floor");
+  floor->SetPosition({0, -2, 0});
+  floor->AddComponent<puddle::BoxCollider2D>()->SetSize({100, 2});  // top face at y = -1
+  body->Owner().SetPosition({0, 0.02f, 0});
+  slime->SetSpeed({1.0f, 3.0f, 1.0f});
+  slime->StartMoving();
+  engine.StepFrames(1);
+  body->SetVelocity({2, -0.3f});
+  engine.StepFrames(12);
+  ASSERT_NEAR(body->Velocity().y, 0.0f, 1e-3f) << "the hit should not have bounced";
+  int frames = 12;
+  float speedBefore = 0;
+  while (body->Velocity().y <= 0 && frames < 120) {
+    speedBefore = body->Velocity().Magnitude();  // friction slows the slide a little
+    engine.StepFrames(1);
+    ++frames;
+  }
+  EXPECT_LE(frames, SlimeContainer::kWallFramesBeforeLeaving + 15);
+  EXPECT_GT(body->Velocity().x, 0);  // still on its way
+  EXPECT_NEAR(body->Velocity().y / body->Velocity().Magnitude(), SlimeContainer::kLeaveSlope, 0.01f);
+  EXPECT_NEAR(body->Velocity().Magnitude(), speedBefore, 0.02f);
+  engine.StepFrames(30);
+  EXPECT_GT(body->Owner().Position().y, 0.1f);  // off the floor
+}
+
 TEST_F(SlimeMotionTest, StopMovingZeroesTheVelocity) {
   body->SetVelocity({2, 2});
   slime->StopMoving();

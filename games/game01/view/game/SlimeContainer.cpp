@@ -1,5 +1,7 @@
 #include "games/game01/view/game/SlimeContainer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Random.hpp"
@@ -52,17 +54,71 @@ puddle::Observable<puddle::Unit> SlimeContainer::WillTapAsObservable() {
 }
 
 void SlimeContainer::StartMoving() {
+  drifting_ = true;
+  restFrames_ = 0;
   if (!rigidbody) return;
   constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
   puddle::Vector2 velocity = rigidbody->Velocity();
   if (velocity.x > kEpsilon || velocity.y > kEpsilon) return;
+  Push();
+}
+
+void SlimeContainer::Push() {
   int a = puddle::Random::Range(kPushRangeMin, kPushRangeMaxExclusive);
   int b = puddle::Random::Range(kPushRangeMin, kPushRangeMaxExclusive);
   rigidbody->AddForce({speed_.baseSpeed * static_cast<float>(a), speed_.baseSpeed * static_cast<float>(b)});
 }
 
 void SlimeContainer::StopMoving() {
+  drifting_ = false;
   if (rigidbody) rigidbody->SetVelocity({0, 0});
+}
+
+void SlimeContainer::KeepDrifting() {
+  if (!drifting_ || !rigidbody) {
+    restFrames_ = wallFrames_ = 0;
+    return;
+  }
+  wallFrames_ = wallContacts_.empty() ? 0 : wallFrames_ + 1;
+  if (rigidbody->Velocity().Magnitude() < kRestSpeed) {
+    if (++restFrames_ >= kRestFramesBeforePush) {
+      restFrames_ = 0;
+      Push();
+    }
+    return;
+  }
+  restFrames_ = 0;
+  if (wallFrames_ >= kWallFramesBeforeLeaving) {
+    wallFrames_ = 0;
+    LeaveWalls();
+  }
+}
+
+void SlimeContainer::LeaveWalls() {
+  puddle::Vector2 away;
+  for (const WallContact& c : wallContacts_) away = away + c.normal;
+  if (away.SqrMagnitude() < 1e-6f) return;
+  away = away.Normalized();
+  const puddle::Vector2 velocity = rigidbody->Velocity();
+  const float speed = velocity.Magnitude();
+  const float outwards = puddle::Vector2::Dot(velocity, away);
+  if (outwards >= speed * kLeaveSlope) return;  // already on its way off
+  // Same speed, leaving at the slope, still heading the way it slid.
+  const float leave = speed * kLeaveSlope;
+  puddle::Vector2 along = velocity - away * outwards;
+  const float alongSpeed = std::sqrt(std::max(speed * speed - leave * leave, 0.0f));
+  along = along.SqrMagnitude() > 1e-12f ? along.Normalized() * alongSpeed : puddle::Vector2{};
+  rigidbody->SetVelocity(along + away * leave);
+}
+
+void SlimeContainer::OnCollisionEnter2D(const puddle::Collision2D& collision) {
+  if (collision.Rigidbody() || collision.Contacts().empty()) return;  // only bodiless colliders are walls
+  wallContacts_.push_back({collision.Collider().Id(), collision.Contacts().front().normal});
+}
+
+void SlimeContainer::OnCollisionExit2D(const puddle::Collision2D& collision) {
+  const puddle::ObjectId id = collision.Collider().Id();
+  std::erase_if(wallContacts_, [id](const WallContact& c) { return c.collider == id; });
 }
 
 void SlimeContainer::LimitSpeed() {
