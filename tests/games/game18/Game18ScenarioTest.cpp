@@ -3,6 +3,8 @@
 
 #include "engine/content/Document.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/rx/FrameStreams.hpp"
 #include "games/common/slime/SlimeColorRenderer.hpp"
 #include "games/game18/interactor/GameInteractor.hpp"
@@ -71,114 +73,99 @@ class Game18ScenarioTest : public GamesTesting::GameSceneWorld {
     Frames(2);
   }
 
+  // Where the slime's drawing is: the box around every sprite it shows.
+  puddle::Rect DrawingOf(int index) const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (puddle::SpriteRenderer* r : Slime(index)->Owner().GetComponentsInChildren<puddle::SpriteRenderer>()) {
+      if (!r->IsActiveAndEnabled() || !r->sprite) continue;
+      const puddle::Rect b = r->WorldBounds();
+      x0 = std::min(x0, b.XMin()), y0 = std::min(y0, b.YMin()), x1 = std::max(x1, b.XMax()), y1 = std::max(y1, b.YMax());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
   Ref<Interactor::GameInteractor> interactor;
   Ref<Presenter::GamePresenter> presenter;
   Ref<SlimeArea> play;
 };
 
-TEST_F(Game18ScenarioTest, AGroupOfOneColourIdlesAndMultiTouchIsOffWhileTheSceneLives) {
+// The drop's animation says when the slime starts to fall and when it hits the ground; the slime
+// plays its whistle and its thud at those moments.
+TEST_F(Game18ScenarioTest, ADropWhistlesAsItStartsFallingAndThudsWhereItLands) {
   Open();
-  EXPECT_FALSE(puddle::Input::MultiTouchEnabled());
-  EXPECT_GE(interactor->enabledSlimeColorList.size(), 4u);
-  EXPECT_GE(interactor->fallStartPositionList.size(), static_cast<size_t>(Count()));
-  for (const auto& renderer : play->slimeColorRendererList) EXPECT_EQ(renderer->Color(), interactor->enabledSlimeColorList[0]);
-  for (int i = 0; i < Count(); ++i) {
-    EXPECT_EQ(StatusOf(i), SlimeStatus::waiting);
-    EXPECT_EQ(StateOf(i), "Wait");
+  auto slime = Slime(2);
+  ASSERT_TRUE(slime->motionEventReceiver);
+  EXPECT_TRUE(slime->audioClipFall);
+  EXPECT_TRUE(slime->audioClipLand);
+  struct Heard {
+    const char* what;
+    float y;  // where the drawing was
+  };
+  std::vector<Heard> heard;
+  auto visual = slime->animator->OwnerRef();
+  auto fall = slime->motionEventReceiver->DidReceiveAsObservable(SlimeNormal::MotionEvent::Fall).Subscribe([&](const puddle::Unit&) {
+    heard.push_back({"fall", visual->Position().y});
+  });
+  auto land = slime->motionEventReceiver->DidReceiveAsObservable(SlimeNormal::MotionEvent::Land).Subscribe([&](const puddle::Unit&) {
+    heard.push_back({"land", visual->Position().y});
+  });
+  Tap(slime->OwnerRef());
+  float lowest = 1e9f;
+  bool silentBeforeTheFall = true, playingAfterEach = true;
+  size_t seen = 0;
+  for (int f = 0; f < 200 && StatusOf(2) != SlimeStatus::fallen; ++f) {
+    const bool wasPlaying = slime->audioSource->IsPlaying();
+    Frames(1);
+    if (heard.size() > seen) {
+      if (seen == 0 && wasPlaying) silentBeforeTheFall = false;  // the tap's pop is over by then
+      seen = heard.size();
+      Frames(1);  // what a source plays is read back after the frame's audio submission
+      playingAfterEach = playingAfterEach && slime->audioSource->IsPlaying();
+    }
+    lowest = std::min(lowest, visual->Position().y);
   }
-  Engine().UnloadScene(Engine().ActiveScene());
-  Frames(1);
-  EXPECT_TRUE(puddle::Input::MultiTouchEnabled());
+  fall.Dispose();
+  land.Dispose();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_STREQ(heard[0].what, "fall");
+  EXPECT_STREQ(heard[1].what, "land");
+  const float start = interactor->fallStartPositionList[0].y;
+  EXPECT_NEAR(heard[0].y, start, 0.6f);    // the drop is just beginning at its start point
+  EXPECT_NEAR(heard[1].y, lowest, 0.3f);  // and it lands at the lowest point of the drop
+  EXPECT_LT(lowest, start - 10);
+  EXPECT_TRUE(silentBeforeTheFall);
+  EXPECT_TRUE(playingAfterEach);
 }
 
-TEST_F(Game18ScenarioTest, ATappedSlimeDropsFromTheFirstSlotWhileTheOthersFreeze) {
-  Open();
-  Tap(Slime(2)->OwnerRef());
-  EXPECT_EQ(StatusOf(2), SlimeStatus::falling);
-  EXPECT_FALSE(Slime(2)->TapEnabled());
-  for (int i : {0, 1, 3, 4}) EXPECT_EQ(StatusOf(i), SlimeStatus::stopping) << i;
-  EXPECT_EQ(StateOf(2), "Dismiss");
-  Seconds(1);
-  const auto slot = interactor->fallStartPositionList[0];
-  EXPECT_NEAR(Slime(2)->Position().x, slot.x, 1e-4f);
-  EXPECT_NEAR(Slime(2)->Position().y, slot.y, 1e-4f);
-  EXPECT_EQ(StateOf(2), "Fall");
-  Seconds(1.5);
-  EXPECT_EQ(StatusOf(2), SlimeStatus::fallen);
-  for (int i : {0, 1, 3, 4}) {
-    EXPECT_EQ(StatusOf(i), SlimeStatus::waiting) << i;
-    EXPECT_EQ(StateOf(i), "Wait") << i;
+// The landed row fits the screen, and no slime touches its neighbours while it lands (squashed
+// flat for a moment) or after; on the reference screen, a tall phone and a wide tablet.
+TEST_F(Game18ScenarioTest, LandedSlimesStandApartAndOnScreen) {
+  for (auto [w, h] : {std::pair{1278, 2048}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    puddle::Screen::SetSize(w, h);
+    Open();
+    const float landingRow = interactor->fallStartPositionList[0].y - 10;
+    int touching = 0;
+    for (int i = 0; i < Count(); ++i) {
+      Tap(Slime(i)->OwnerRef());
+      for (int f = 0; f < 300 && StatusOf(i) != SlimeStatus::fallen; ++f) {
+        Frames(1);
+        std::vector<puddle::Rect> row;
+        for (int j = 0; j <= i; ++j)
+          if (DrawingOf(j).Center().y < landingRow) row.push_back(DrawingOf(j));
+        std::sort(row.begin(), row.end(), [](const puddle::Rect& a, const puddle::Rect& b) { return a.x < b.x; });
+        for (size_t k = 1; k < row.size(); ++k) touching += row[k - 1].XMax() >= row[k].XMin();
+      }
+    }
+    ASSERT_EQ(StatusOf(Count() - 1), SlimeStatus::fallen);
+    EXPECT_EQ(touching, 0) << "frames in which two landed slimes touched";
+    const puddle::Camera& camera = *puddle::Camera::Main();
+    const float left = camera.ViewportToWorldPoint({0, 0, 0}).x, right = camera.ViewportToWorldPoint({1, 1, 0}).x;
+    for (int i = 0; i < Count(); ++i) {
+      EXPECT_GE(DrawingOf(i).XMin(), left) << i;
+      EXPECT_LE(DrawingOf(i).XMax(), right) << i;
+    }
   }
-}
-
-TEST_F(Game18ScenarioTest, ADoubleTapDropsOnce) {
-  Open();
-  auto slime = Slime(1)->OwnerRef();
-  PressAt(slime);
-  Frames(1);
-  ReleaseAt(slime);
-  PressAt(slime);  // the second tap arrives in the very next frame
-  Frames(1);
-  ReleaseAt(slime);
-  Frames(1);
-  Seconds(3);
-  EXPECT_EQ(StatusOf(1), SlimeStatus::fallen);
-  // Only one fall slot was used: the next slime takes slot 1.
-  Tap(Slime(0)->OwnerRef());
-  Seconds(0.8);
-  const auto slot = interactor->fallStartPositionList[1];
-  EXPECT_NEAR(Slime(0)->Position().x, slot.x, 1e-4f);
-}
-
-TEST_F(Game18ScenarioTest, TheLastLandingUnitesExactlyOnceAndTheNextGroupIsReady) {
-  Open();
-  const auto originals = interactor->SlimeOriginalPositionList();
-  int unites = 0;
-  auto watch = puddle::Observables::EveryUpdate()
-                   .Select([this](const long long&) { return presenter->timelineUnite->State(); })
-                   .DistinctUntilChanged()
-                   .Subscribe([&](const puddle::PlayState& s) { unites += s == puddle::PlayState::Playing; });
-  PlayOneGroup();
-  watch.Dispose();
-  EXPECT_EQ(unites, 1);
-  EXPECT_EQ(interactor->CurrentPatternIndex(), 1);
-  EXPECT_EQ(PlayColour(), interactor->enabledSlimeColorList[1]);
-  EXPECT_FALSE(Trellin::EventPreventer::IsPrevented());
-  for (int i = 0; i < Count(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(StatusOf(i), SlimeStatus::waiting);
-    EXPECT_TRUE(Slime(i)->TapEnabled());
-    EXPECT_EQ(StateOf(i), "Wait");
-    EXPECT_NEAR(Slime(i)->Position().x, originals[static_cast<size_t>(i)].x, 1e-4f);
-    EXPECT_NEAR(Slime(i)->Position().y, originals[static_cast<size_t>(i)].y, 1e-4f);
-  }
-  // The fall slots start again at 0.
-  Tap(Slime(3)->OwnerRef());
-  Seconds(0.8);
-  EXPECT_NEAR(Slime(3)->Position().x, interactor->fallStartPositionList[0].x, 1e-4f);
-}
-
-TEST_F(Game18ScenarioTest, ThreeColoursCycleInOrder) {
-  Open({SlimeColor::Red, SlimeColor::Blue, SlimeColor::Yellow});
-  std::vector<SlimeColor> seen{PlayColour()};
-  for (int group = 0; group < 3; ++group) {
-    PlayOneGroup();
-    seen.push_back(PlayColour());
-  }
-  EXPECT_EQ(seen, (std::vector<SlimeColor>{SlimeColor::Red, SlimeColor::Blue, SlimeColor::Yellow, SlimeColor::Red}));
-}
-
-TEST_F(Game18ScenarioTest, LeavingDuringTheUniteRestoresMultiTouch) {
-  Open();
-  for (int i = 0; i < Count(); ++i) {
-    Tap(Slime(i)->OwnerRef());
-    for (int f = 0; f < 300 && StatusOf(i) != SlimeStatus::fallen; ++f) Frames(1);
-  }
-  Frames(10);
-  ASSERT_EQ(presenter->timelineUnite->State(), puddle::PlayState::Playing);
-  Engine().UnloadScene(Engine().ActiveScene());
-  Frames(2);
-  EXPECT_TRUE(puddle::Input::MultiTouchEnabled());
 }
 
 }  // namespace

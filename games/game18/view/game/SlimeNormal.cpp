@@ -25,11 +25,19 @@ Common::ObservablePointerDownTrigger& SlimeNormal::PointerDownTrigger() {
 }
 
 void SlimeNormal::Awake() {
-  WillTapAsObservable()
-      .Subscribe([this](const puddle::Unit&) {
-        if (audioClipTap && audioSource) audioSource->PlayOneShot(audioClipTap, 1.0f);
-      })
-      .AddTo(*this);
+  WillTapAsObservable().Subscribe([this](const puddle::Unit&) { PlayOneShot(audioClipTap, 1.0f); }).AddTo(*this);
+  if (auto* receiver = motionEventReceiver.Get()) {
+    receiver->DidReceiveAsObservable(MotionEvent::Fall)
+        .Subscribe([this](const puddle::Unit&) { PlayOneShot(audioClipFall, fallVolumeScale); })
+        .AddTo(*this);
+    receiver->DidReceiveAsObservable(MotionEvent::Land)
+        .Subscribe([this](const puddle::Unit&) { PlayOneShot(audioClipLand, landVolumeScale); })
+        .AddTo(*this);
+  }
+}
+
+void SlimeNormal::PlayOneShot(const puddle::Ref<puddle::AudioClip>& clip, float volumeScale) {
+  if (clip && audioSource) audioSource->PlayOneShot(clip, volumeScale);
 }
 
 puddle::Vector3 SlimeNormal::Position() const { return Owner().Position(); }

@@ -1,10 +1,13 @@
 #pragma once
 // A tappable slime of game 18: plays its tap sound on every accepted pointer down and runs its
-// "Dismiss" and "Fall" animations on request.
+// "Dismiss" and "Fall" animations on request. Its drawing's animations say when a drop starts and
+// when it lands ("DispatchFall", "DispatchLand" on the motion event receiver), and the slime plays
+// its fall and land sounds then, where the motion happens.
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/content/Binding.hpp"
 #include "engine/core/Component.hpp"
+#include "games/common/DispatchReceiver.hpp"
 #include "games/common/ObservableAnimationFinishTrigger.hpp"
 #include "games/common/ObservablePointerDownTrigger.hpp"
 #include "games/game18/view/game/ISlimeNormal.hpp"
@@ -21,6 +24,11 @@ class SlimeNormal : public puddle::Component, public ISlimeNormal {
     b.Field("audioSource", &SlimeNormal::audioSource);
     b.Field("animationFinishTrigger", &SlimeNormal::animationFinishTrigger);
     b.Field("observablePointerDownTrigger", &SlimeNormal::observablePointerDownTrigger);
+    b.Field("audioClipFall", &SlimeNormal::audioClipFall);
+    b.Field("audioClipLand", &SlimeNormal::audioClipLand);
+    b.Field("motionEventReceiver", &SlimeNormal::motionEventReceiver);
+    b.Field("fallVolumeScale", &SlimeNormal::fallVolumeScale);
+    b.Field("landVolumeScale", &SlimeNormal::landVolumeScale);
   }
   struct AnimatorParameter {
     static constexpr const char* Dismiss = "Dismiss";
@@ -29,6 +37,11 @@ class SlimeNormal : public puddle::Component, public ISlimeNormal {
   struct AnimatorState {
     static constexpr const char* Dismiss = "Dismiss";
     static constexpr const char* Fall = "Fall";
+  };
+  // The animation events of the "Fall" clip.
+  struct MotionEvent {
+    static constexpr const char* Fall = "DispatchFall";
+    static constexpr const char* Land = "DispatchLand";
   };
 
   int Index() const override { return index; }
@@ -48,6 +61,13 @@ class SlimeNormal : public puddle::Component, public ISlimeNormal {
   puddle::Ref<puddle::AudioSource> audioSource;
   puddle::Ref<Common::ObservableAnimationFinishTrigger> animationFinishTrigger;
   puddle::Ref<Common::ObservablePointerDownTrigger> observablePointerDownTrigger;
+  // Optional: without a receiver (the sliding-in group) or a clip, that sound is not played.
+  puddle::Ref<puddle::AudioClip> audioClipFall;
+  puddle::Ref<puddle::AudioClip> audioClipLand;
+  puddle::Ref<Common::DispatchReceiver> motionEventReceiver;
+  // Several slimes may drop at once: their sounds are mixed below the tap's full volume.
+  float fallVolumeScale = 1.0f;
+  float landVolumeScale = 1.0f;
 
  protected:
   void Awake() override;
@@ -56,6 +76,7 @@ class SlimeNormal : public puddle::Component, public ISlimeNormal {
   Common::ObservableAnimationFinishTrigger& FinishTrigger();
   Common::ObservablePointerDownTrigger& PointerDownTrigger();
   puddle::Task<void> PlayStateAsync(const char* state, puddle::CancellationToken token);
+  void PlayOneShot(const puddle::Ref<puddle::AudioClip>& clip, float volumeScale);
   bool tapEnabled_ = true;
 };
 
