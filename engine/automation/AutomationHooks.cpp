@@ -12,6 +12,16 @@ std::function<std::optional<Vector2>(SceneObject&)>& AutomationHooks::ScreenPoin
   return hook;
 }
 
+std::function<std::optional<Rect>(SceneObject&)>& AutomationHooks::ScreenRectOf() {
+  static std::function<std::optional<Rect>(SceneObject&)> hook;
+  return hook;
+}
+
+std::function<std::string(SceneObject&)>& AutomationHooks::HiddenReason() {
+  static std::function<std::string(SceneObject&)> hook;
+  return hook;
+}
+
 std::function<SceneObject*(const std::string&)>& AutomationHooks::ResolveObject() {
   static std::function<SceneObject*(const std::string&)> hook;
   return hook;

@@ -1,6 +1,7 @@
 #include "engine/automation/ScriptRunner.hpp"
 
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -77,10 +78,11 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     auto expectation = [&](size_t first) {
       if (a.size() == first + 2 && a[first] == "scene") return true;
       return a.size() == first + 3 && a[first] == "object" && a[first + 1].size() > 1 && a[first + 1][0] == '@' &&
-             (a[first + 2] == "active" || a[first + 2] == "inactive");
+             (a[first + 2] == "active" || a[first + 2] == "inactive" || a[first + 2] == "visible" ||
+              a[first + 2] == "onscreen");
     };
     if (c.verb == "wait" && !a.empty() && a[0] == "until") {
-      if (!expectation(1)) bad("wait until needs 'scene NAME' or 'object @path active|inactive'");
+      if (!expectation(1)) bad("wait until needs 'scene NAME' or 'object @path active|inactive|visible|onscreen'");
     } else if (c.verb == "wait") {
       if (a.size() != 1) bad("wait takes one argument");
       if (!a[0].empty() && a[0].back() == 's') {
@@ -101,7 +103,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (c.verb == "key") {
       if (a.size() != 1 || KeyFromName(a[0]) == Key::Unknown) bad("key needs a key name such as escape");
     } else if (c.verb == "expect") {
-      if (!expectation(0)) bad("expect needs 'scene NAME' or 'object @path active|inactive'");
+      if (!expectation(0)) bad("expect needs 'scene NAME' or 'object @path active|inactive|visible|onscreen'");
     } else if (c.verb == "dump") {
       if (a.size() > 1) bad("dump takes at most a file name");
     } else if (c.verb == "screenshot") {
@@ -150,6 +152,7 @@ void ScriptRunner::BeforeFrame() {
   }
   while (next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_++];
+    waiting_ = &c;
     if (!Execute(c)) return;
     if (finished_) return;
   }
@@ -165,10 +168,47 @@ std::string ScriptRunner::Unmet(const std::vector<std::string>& a, size_t first)
   const std::string& path = a[first + 1];
   const std::string& state = a[first + 2];
   SceneObject* o = FindByPath(path.substr(1));
-  if (!o) return "expected " + path + " " + state + ", there is no such object";
-  if (o->ActiveInHierarchy() != (state == "active"))
-    return "expected " + path + " " + state + ", it is " + (o->ActiveInHierarchy() ? "active" : "inactive");
-  return "";
+  const std::string expected = "expected " + path + " " + state;
+  if (!o) return expected + ", there is no such object";
+  if (state == "active" || state == "inactive") {
+    if (o->ActiveInHierarchy() != (state == "active"))
+      return expected + ", it is " + (o->ActiveInHierarchy() ? "active" : "inactive");
+    return "";
+  }
+  if (!o->ActiveInHierarchy()) return expected + ", it is inactive";
+  if (state == "visible") {
+    auto& hidden = AutomationHooks::HiddenReason();
+    if (!hidden) return expected + ", this build cannot tell what is drawn";
+    if (std::string why = hidden(*o); !why.empty()) return expected + ", " + why;
+  }
+  auto& locate = AutomationHooks::ScreenRectOf();
+  std::optional<Rect> r = locate ? locate(*o) : std::nullopt;
+  if (!r) return expected + ", it has no place on the screen";
+  const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  auto describe = [&] {
+    std::ostringstream text;
+    text << "its rectangle is x " << r->XMin() << ".." << r->XMax() << ", y " << r->YMin() << ".." << r->YMax()
+         << " on a " << w << "x" << h << " screen";
+    return text.str();
+  };
+  if (state == "visible") {
+    const bool overlaps = r->XMax() > 0 && r->YMax() > 0 && r->XMin() < w && r->YMin() < h && r->width > 0 && r->height > 0;
+    return overlaps ? "" : expected + ", it is off the screen (" + describe() + ")";
+  }
+  // Half a pixel of rounding is still on the screen.
+  constexpr float kSlack = 0.5f;
+  const bool inside = r->XMin() >= -kSlack && r->YMin() >= -kSlack && r->XMax() <= w + kSlack && r->YMax() <= h + kSlack;
+  return inside ? "" : expected + ", it is not wholly on the screen (" + describe() + ")";
+}
+
+bool ScriptRunner::ReachedEnd() const { return finished_ || (next_ >= commands_.size() && !Waiting()); }
+
+std::vector<int> ScriptRunner::LinesNotRun() const {
+  std::vector<int> lines;
+  if (ReachedEnd()) return lines;
+  if (Waiting() && waiting_) lines.push_back(waiting_->line);
+  for (size_t i = next_; i < commands_.size(); ++i) lines.push_back(commands_[i].line);
+  return lines;
 }
 
 bool ScriptRunner::Execute(const ScriptCommand& c) {

@@ -2,9 +2,13 @@
 // Runs an automation script between frames: input, waits and checks, one command a line.
 //   wait N | wait 1.5s | wait until <what expect takes> | tap X Y | tap @path/to/object |
 //   down ID X Y | move ID X Y | up ID | key NAME | expect scene NAME |
-//   expect object @path active|inactive | dump [FILE] | screenshot FILE.png | quit
+//   expect object @path active|inactive|visible|onscreen | dump [FILE] | screenshot FILE.png | quit
 //   (# starts a comment; screen pixels from the top-left). "wait until" waits for a condition
 //   that takes real time in a window (loading, animations) and fails after kUntilLimitFrames.
+//   "visible": active, no canvas group or colour on the way at alpha 0, something drawn, and its
+//   screen rectangle at least partly on the screen; "onscreen": active and its whole screen
+//   rectangle inside the screen (a button a finger can reach). A script passes only if it ran to
+//   its last line (or to a "quit" line, the way to end early).
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -30,6 +34,11 @@ class ScriptRunner {
   void BeforeFrame();
   bool Finished() const { return finished_; }
   int FailureCount() const { return failures_; }
+  // Whether every line ran (or a "quit" line ended the script on purpose); false when the run
+  // ended before, say at a frame limit or because the game quit.
+  bool ReachedEnd() const;
+  // The lines that did not run, a wait still in progress first; empty when the end was reached.
+  std::vector<int> LinesNotRun() const;
 
  private:
   bool Execute(const ScriptCommand& c);  // false: wait for frames
@@ -37,10 +46,12 @@ class ScriptRunner {
   static std::string Unmet(const std::vector<std::string>& args, size_t first);
   void Fail(const ScriptCommand& c, const std::string& message);
   static double Clock();
+  bool Waiting() const { return waitFrames_ > 0 || waitUntil_ >= 0 || until_ != nullptr; }
 
   std::vector<ScriptCommand> commands_;
   std::ostream& out_;
   size_t next_ = 0;
+  const ScriptCommand* waiting_ = nullptr;  // the wait that holds the script
   bool finished_ = false;
   int failures_ = 0;
   long long waitFrames_ = 0;

@@ -1,8 +1,11 @@
 #include "engine/platform/Application.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <random>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <iostream>
 #include <sstream>
 
@@ -47,6 +50,23 @@ Json ReadAppJson(const std::vector<std::filesystem::path>& roots) {
   return Json::object();
 }
 
+// Digits only: std::stoull would take "-5" (wrapped round) and stop quietly at "5x".
+bool ParseWholeNumber(const std::string& text, unsigned long long& out) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) return false;
+  try {
+    out = std::stoull(text);
+    return true;
+  } catch (...) {
+    return false;  // out of range
+  }
+}
+
+std::string JoinLines(const std::vector<int>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? ", " : "") + std::to_string(lines[i]);
+  return text;
+}
+
 }  // namespace
 
 std::string UsageText(const std::string& program) {
@@ -79,13 +99,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "--help" || a == "-h") cl.help = true;
     else if (a == "--seed") {
       std::string v = need(i, a);
-      try {
-        size_t used = 0;
-        cl.seed = std::stoull(v, &used);
-        if (used != v.size()) throw std::invalid_argument(v);
-      } catch (...) {
-        throw ArgumentException("--seed needs a non-negative integer, not '" + v + "'");
-      }
+      unsigned long long seed = 0;
+      if (!ParseWholeNumber(v, seed)) throw ArgumentException("--seed needs a non-negative integer, not '" + v + "'");
+      cl.seed = seed;
     } else if (a == "--data-dir") cl.dataDir = need(i, a);
     else if (a == "--scene") cl.scene = need(i, a);
     else if (a == "--script") cl.script = need(i, a);
@@ -93,11 +109,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "--log-level") cl.logLevel = need(i, a);
     else if (a == "--frames") {
       std::string v = need(i, a);
-      try {
-        cl.frames = std::stoll(v);
-      } catch (...) {
-        throw ArgumentException("--frames needs a number");
-      }
+      unsigned long long frames = 0;
+      if (!ParseWholeNumber(v, frames) || frames > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        throw ArgumentException("--frames needs a non-negative number of frames, not '" + v + "'");
+      cl.frames = static_cast<long long>(frames);
     } else if (a == "--screen") {
       std::string v = need(i, a);
       size_t x = v.find('x');
@@ -134,6 +149,15 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     return 0;
   }
 
+  // A mistyped folder would otherwise run quietly without the content it was meant to add.
+  for (const auto& extra : cl.extraContent) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(extra, error)) {
+      std::cerr << program << ": --content: there is no folder '" << extra.string() << "'\n";
+      return 2;
+    }
+  }
+
   std::vector<ScriptCommand> script;
   if (cl.script) {
     std::ifstream in(*cl.script);
@@ -167,6 +191,10 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     platform = CreatePlatform(backend, popt);
   } catch (const std::exception& e) {
     std::cerr << program << ": cannot start the " << backend << " backend: " << e.what() << "\n";
+    // Most often there is no display (a server, a container, a session over ssh).
+    if (!cl.headless)
+      std::cerr << program << ": to run without a display, add --headless (for example: " << program
+                << " --headless --script FILE, or --headless --frames N)\n";
     return 1;
   }
   platform->SetPersistentDataPath(cl.dataDir ? *cl.dataDir : DefaultDataDir(config.name));
@@ -221,8 +249,12 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     if (cl.script) runner = std::make_unique<ScriptRunner>(std::move(script), std::cout);
     long long maxFrames = cl.frames >= 0 ? cl.frames : (cl.headless && !runner ? 3600 : -1);
     long long frames = 0;
+    bool windowClosed = false;
     while (!engine.QuitRequested()) {
-      if (!platform->PumpEvents()) break;
+      if (!platform->PumpEvents()) {
+        windowClosed = true;
+        break;
+      }
       if (runner) {
         runner->BeforeFrame();
         if (runner->Finished()) break;
@@ -233,8 +265,17 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
       if (maxFrames >= 0 && frames >= maxFrames) break;
     }
     if (runner) {
+      // A script that stopped early has not shown that its later checks hold.
+      const bool complete = runner->ReachedEnd();
+      if (!complete) {
+        const char* why = engine.QuitRequested() ? "the game quit" : windowClosed ? "the window was closed" : "the frame limit was reached";
+        std::cout << "the script did not reach its end (" << why << " after " << frames << (frames == 1 ? " frame" : " frames") << "); lines not run: "
+                  << JoinLines(runner->LinesNotRun()) << " (end a script early with a 'quit' line)\n";
+      }
       if (runner->FailureCount() > 0) {
         std::cout << runner->FailureCount() << " expectation(s) failed\n";
+        status = 1;
+      } else if (!complete) {
         status = 1;
       } else {
         std::cout << "all expectations held (" << frames << " frames)\n";
