@@ -11,6 +11,7 @@
 #include "engine/rx/FrameStreams.hpp"
 #include "engine/task/Waits.hpp"
 #include "games/top/ShellFramework.hpp"
+#include "games/top/menu/MenuPresenter.hpp"
 
 namespace Quibblo::Top {
 namespace {
@@ -122,6 +123,11 @@ puddle::Task<void> SceneManager::LoadHeaderMenuAsync(puddle::CancellationToken t
 }
 
 void SceneManager::LoadScene(const std::string& sceneName, const std::string& prevSceneName) {
+  // Once the time is up nothing leaves the curtain but its own gated button, which opens it first.
+  if (curtainStatus == CurtainStatus::Open) {
+    puddle::Debug::Log("Scene change to " + sceneName + " refused: the time-up curtain is shown");
+    return;
+  }
   PrevScene = prevSceneName;
   AddCurtainCallback = nullptr;
   ChangeCurrentSceneType(sceneName);
@@ -149,6 +155,9 @@ puddle::Task<void> SceneManager::LoadSceneAsync(std::string sceneName) {
   }
   self->ShowHeaderMenu();
   ShellFramework::ReleaseInputPrevention();
+  // A change that was under way when the time ran out has just taken the curtain away with the
+  // scene under it.
+  self->KeepCurtainShown();
 }
 
 // A failed change leaves the screen that was shown; it is opened afresh so that its buttons work
@@ -158,6 +167,7 @@ puddle::Task<void> SceneManager::RecoverFromFailedLoadAsync(std::string failedSc
   if (shownScene.empty() || shownScene == failedScene || !puddle::Catalog::Current().Contains(shownScene)) {
     ShellFramework::ResetInputPrevention();
     self->ShowOrHideHeaderMenu();
+    self->KeepCurtainShown();
     co_return;
   }
   self->ChangeCurrentSceneType(shownScene);
@@ -174,9 +184,11 @@ puddle::Task<void> SceneManager::RecoverFromFailedLoadAsync(std::string failedSc
     puddle::Log::Error("Reopening '" + shownScene + "' failed as well: " + ErrorText(failure));
     ShellFramework::ResetInputPrevention();
   }
+  if (self) self->KeepCurtainShown();
 }
 
 void SceneManager::LoadRandomGameScene() {
+  if (curtainStatus == CurtainStatus::Open) return;  // as LoadScene: nothing leaves the curtain
   sceneType = SceneType::Game;
   PlayBGM();
   if (GameSceneList.empty()) return;
@@ -206,12 +218,13 @@ void SceneManager::PlayBGM() {
   }
 }
 
+// The menu never comes back over the time-up curtain: its entries and back key would act under it.
 void SceneManager::ShowOrHideHeaderMenu() {
-  if (MenuCanvas) MenuCanvas->SetActive(sceneType == SceneType::Game);
+  if (MenuCanvas) MenuCanvas->SetActive(sceneType == SceneType::Game && curtainStatus == CurtainStatus::Close);
 }
 
 void SceneManager::ShowHeaderMenu() {
-  if (MenuCanvas && sceneType == SceneType::Game) MenuCanvas->SetActive(true);
+  if (MenuCanvas && sceneType == SceneType::Game && curtainStatus == CurtainStatus::Close) MenuCanvas->SetActive(true);
 }
 
 void SceneManager::HideHeaderMenu() {
@@ -219,7 +232,11 @@ void SceneManager::HideHeaderMenu() {
 }
 
 void SceneManager::ForceHideHeaderMenu() {
-  if (MenuCanvas) MenuCanvas->SetActive(false);
+  if (!MenuCanvas) return;
+  // An open panel is closed too: shown again later, the menu must not come back open (raw-touch
+  // games ignore every touch while it is).
+  if (auto* menu = MenuCanvas->GetComponent<MenuPresenter>()) menu->ClosePanelAtOnce();
+  MenuCanvas->SetActive(false);
 }
 
 bool SceneManager::GetRandBool(int rate) { return puddle::Random::Range(0, 100) < rate; }
@@ -246,8 +263,25 @@ void SceneManager::CreateCurtain() {
   LoadCurtainAsync().Forget();
 }
 
+void SceneManager::KeepCurtainShown() {
+  if (curtainStatus != CurtainStatus::Open) return;
+  ForceHideHeaderMenu();
+  if (curtainLoads_ > 0 || puddle::Engine::Current().FindScene(kCurtainSceneName)) return;
+  LoadCurtainAsync().Forget();
+}
+
 puddle::Task<void> SceneManager::LoadCurtainAsync() {
-  co_await ShellFramework::LoadSceneAdditiveAsync(kCurtainSceneName);
+  puddle::Ref<SceneManager> self(this);
+  ++curtainLoads_;
+  std::exception_ptr failure;
+  try {
+    co_await ShellFramework::LoadSceneAdditiveAsync(kCurtainSceneName);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  --self->curtainLoads_;
+  if (failure) std::rethrow_exception(failure);
 }
 
 void SceneManager::SetTimer(float minutes) {
@@ -274,6 +308,13 @@ void SceneManager::ResumeTimer() {
 
 SceneManager::ParentalGateStatus SceneManager::GetParentalGateStatus() const {
   return ShellFramework::IsParentalGateVisible() ? ParentalGateStatus::Open : ParentalGateStatus::Close;
+}
+
+bool SceneManager::IsUnderCurtain(const puddle::SceneObject& object) {
+  auto manager = Instance();
+  if (!manager || manager->curtainStatus != CurtainStatus::Open) return false;
+  const puddle::Scene* scene = object.GetScene();
+  return !scene || scene->Name() != kCurtainSceneName;
 }
 
 void SceneManager::OnDestroy() {

@@ -92,6 +92,9 @@ class SceneManager : public puddle::Component {
   CurtainStatus GetCurtainStatus() const { return curtainStatus; }
   void SetCurtainStatus(CurtainStatus status) { curtainStatus = status; }
   ParentalGateStatus GetParentalGateStatus() const;
+  // Whether the time-up curtain is shown over this object (it is not part of the curtain scene):
+  // keys and buttons under the curtain must not act.
+  static bool IsUnderCurtain(const puddle::SceneObject& object);
 
   // Counts scene changes that failed (for the state dump and tests).
   int FailedLoadCount() const { return failedLoads_; }
@@ -110,9 +113,13 @@ class SceneManager : public puddle::Component {
   puddle::Task<void> LoadSceneAsync(std::string sceneName);
   puddle::Task<void> RecoverFromFailedLoadAsync(std::string failedScene, std::string shownScene);
   puddle::Task<void> LoadCurtainAsync();
+  // While the time is up: the menu hidden and the curtain scene open (laid again if a scene change
+  // that was already under way took it away).
+  void KeepCurtainShown();
 
   puddle::ReactiveProperty<std::string> currentGameSceneName_;
   int failedLoads_ = 0;
+  int curtainLoads_ = 0;  // curtain loads under way
 };
 
 }  // namespace Quibblo::Top

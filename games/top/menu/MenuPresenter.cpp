@@ -1,5 +1,6 @@
 #include "games/top/menu/MenuPresenter.hpp"
 
+#include "engine/core/SceneObject.hpp"
 #include "engine/rx/MessageBroker.hpp"
 #include "games/top/SceneManager.hpp"
 #include "trellin/Message/PlayMEFinishMessage.hpp"
@@ -41,6 +42,19 @@ void MenuPresenter::SetMenuButtonsTapEnabled(bool value) {
     if (entry) entry->SetTapEnabled(value);
   }
 }
+
+namespace {
+
+void DeactivateTagged(puddle::SceneObject& object, const std::string& tag) {
+  for (const auto& child : object.Children()) {
+    if (child->Tag() == tag) child->SetActive(false);
+    else DeactivateTagged(*child, tag);
+  }
+}
+
+}  // namespace
+
+void MenuPresenter::ClosePanelAtOnce() { DeactivateTagged(Owner(), SceneManager::kMenuCanvasTag); }
 
 void MenuPresenter::DoGameChange() {
   if (auto manager = SceneManager::Instance()) manager->LoadRandomGameScene();

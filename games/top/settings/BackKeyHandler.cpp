@@ -15,7 +15,9 @@ void BackKeyHandler::Start() {
       .Where([](const puddle::Unit&) { return puddle::Input::GetKeyDown(puddle::Key::Escape); })
       .ThrottleFirst(IntervalSeconds())
       .Subscribe([self](const puddle::Unit&) {
-        if (BackKeyHandler* handler = self.Get(); handler && handler->ConditionHolds()) handler->OnPressButton();
+        BackKeyHandler* handler = self.Get();
+        // Under the time-up curtain only the curtain's own keys act.
+        if (handler && !SceneManager::IsUnderCurtain(handler->Owner()) && handler->ConditionHolds()) handler->OnPressButton();
       })
       .AddTo(*this);
 }

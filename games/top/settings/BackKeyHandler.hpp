@@ -1,7 +1,8 @@
 #pragma once
 // The common shape of the back-key handlers: every frame in which the escape key (the Android back
 // key) went down, at most one press per interval, and only while the handler's condition holds, the
-// BasicButton on the handler's own object is pressed from code.
+// BasicButton on the handler's own object is pressed from code. No handler acts under the time-up
+// curtain except the curtain's own.
 #include "engine/core/Component.hpp"
 #include "trellin/UI/BasicButton.hpp"
 

@@ -13,6 +13,7 @@ void Quit::Update() {
   auto manager = SceneManager::Instance();
   if (manager && manager->menuStatus == SceneManager::MenuStatus::Open) return;
   if (ShellFramework::IsParentalGateVisible()) return;
+  if (SceneManager::IsUnderCurtain(Owner())) return;
   OnClickQuitButton();
 }
 
