@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/UiTypes.hpp"
 #include "games/top/ShellFramework.hpp"
 #include "tests/games/top/ShellApp.hpp"
 #include "trellin/Core/MusicPlayer.hpp"
@@ -110,6 +111,17 @@ TEST(ShellScenario, TimerPageSetsTenMinutesAndTheCurtainComesAtSixHundredSeconds
   EXPECT_TRUE(app.Active("Canvas/Choices/Ten/Indicator/Mark"));
   EXPECT_FALSE(app.Active("Canvas/Choices/Off/Indicator/Mark"));
   EXPECT_TRUE(app.Active("Canvas/CompleteDialog"));
+  // A parent sees the first confirmation of the visit, and it leaves the choices in sight.
+  EXPECT_EQ(puddle::HiddenReason(app.Find("Canvas/CompleteDialog/Plate/Text")->AsRef()), "");
+  auto plate = puddle::ScreenRectOf(app.Find("Canvas/CompleteDialog/Plate")->AsRef());
+  ASSERT_TRUE(plate);
+  for (const char* choice : {"Off", "Ten", "Twenty", "Thirty", "FortyFive", "Sixty"}) {
+    auto button = puddle::ScreenRectOf(app.Find(std::string("Canvas/Choices/") + choice + "/Indicator/Mark")->AsRef());
+    ASSERT_TRUE(button) << choice;
+    const bool apart = button->YMax() <= plate->YMin() || button->YMin() >= plate->YMax() ||
+                       button->XMax() <= plate->XMin() || button->XMin() >= plate->XMax();
+    EXPECT_TRUE(apart) << choice << " lies under the confirmation";
+  }
   app.Frames(200);
   EXPECT_FALSE(app.Active("Canvas/CompleteDialog")) << "the first confirmation hides after 90 frames and its timeline";
 
