@@ -17,6 +17,10 @@ void ResolutionAdjuster::Awake() {
   if (!rectangle) rectangle = Owner().GetComponent<puddle::RectTransform>();
   if (!canvas) canvas = Owner().GetComponent<puddle::Canvas>();
   if (!canvasScaler) canvasScaler = Owner().GetComponent<puddle::CanvasScaler>();
+  // At once when everything is there: a scene loaded during a frame is drawn before its first
+  // update, and components that read the camera on their first frame (screen-edge walls) must
+  // already see the fitted view.
+  Fit();
 }
 
 puddle::Ref<puddle::Camera> ResolutionAdjuster::CurrentCamera() {

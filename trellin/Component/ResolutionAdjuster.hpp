@@ -1,7 +1,8 @@
 #pragma once
-// On a canvas's object: once, on the first frame in which the canvas, its scaler and a camera are
-// there, chooses whether the canvas keeps its reference width or height for this screen and sizes
-// the 2D camera to show exactly the canvas height. Later screen size changes are not followed.
+// On a canvas's object: once, as soon as the canvas, its scaler and a camera are there (when it
+// wakes, else on the first frame that has them), chooses whether the canvas keeps its reference
+// width or height for this screen and sizes the 2D camera to show exactly the canvas height.
+// Later screen size changes are not followed.
 #include "engine/content/Binding.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/render/Camera.hpp"

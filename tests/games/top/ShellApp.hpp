@@ -37,7 +37,8 @@ namespace Quibblo::Top::testing {
 class ShellApp {
  public:
   // `dataDir` holds the persistent file; two apps on one folder are a first and a second start.
-  explicit ShellApp(const std::filesystem::path& dataDir, uint64_t seed = 5) {
+  // `screen` sets the screen size (the reference 1278x2048 by default).
+  explicit ShellApp(const std::filesystem::path& dataDir, uint64_t seed = 5, puddle::PlatformOptions screen = {}) {
     RegisterEverythingOnce();
     puddle::Random::InitState(seed);
     Quibblo::Trellin::PersistentData::SetCurrent(nullptr);
@@ -47,9 +48,11 @@ class ShellApp {
     Quibblo::Trellin::SceneLoader::LoadedSceneInstances().clear();
     for (int i = 1; i <= 18; ++i) {
       std::string name = (i < 10 ? "Game0" : "Game") + std::to_string(i);
-      games_.Write(name + ".scene.json", R"({"objects":[{"name":")" + name + R"(Stage"}]})");
+      // A camera, as every game has: the screen fitting of the menu and the curtain sizes it.
+      games_.Write(name + ".scene.json", R"({"objects":[{"name":")" + name +
+                                             R"(Stage"},{"name":"Main Camera","components":[{"type":"puddle.Camera","fields":{"orthographicSize":10.24}}]}]})");
     }
-    platform_ = std::make_unique<puddle::HeadlessPlatform>(puddle::PlatformOptions{});
+    platform_ = std::make_unique<puddle::HeadlessPlatform>(screen);
     platform_->SetPersistentDataPath(dataDir);
     engine_ = std::make_unique<puddle::Engine>();
     engine_->SetPlatform(platform_.get());
@@ -78,6 +81,7 @@ class ShellApp {
     puddle::MessageBroker::Default().Clear();
     puddle::Debug::SetLogEnabled(true);
     puddle::Input::Reset();
+    puddle::Screen::SetSize(1278, 2048);
   }
 
   puddle::Engine& Engine() { return *engine_; }

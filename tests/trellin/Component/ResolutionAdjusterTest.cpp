@@ -44,6 +44,8 @@ TEST_F(ResolutionAdjusterTest, FitsOnceKeepingWidthOnPhonesAndHeightOnTablets) {
     engine.CreateScene("T");
     puddle::Screen::SetSize(c.width, c.height);
     Build();
+    // Fitted when it wakes, before the first frame is drawn or any first-frame code reads the camera.
+    EXPECT_FALSE(adjuster->Enabled());
     engine.Step(1.0f / 60.0f);
     EXPECT_EQ(scaler->MatchWidthOrHeight(), c.match);
     EXPECT_EQ(scaler->ReferenceResolution().x, 1278);

@@ -18,6 +18,7 @@
 #include "engine/render/RenderTypes.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiTypes.hpp"
+#include "trellin/TrellinTypes.hpp"
 #include "trellin/UI/TrellinUiTypes.hpp"
 
 namespace Quibblo::Trellin::UI::testing {
@@ -33,6 +34,7 @@ class UiContentFixture : public ::testing::Test {
       puddle::RegisterUiTypes();
       puddle::RegisterAudioTypes();
       puddle::RegisterAnimationTypes();
+      Quibblo::Trellin::RegisterTrellinTypes();  // the layouts' screen fitting
       RegisterTrellinUiTypes();
     }
     engine.SetPlatform(&platform_);
