@@ -117,7 +117,13 @@ void AudioSystem::RenderForDevice(float* out, int frames) {
 bool AudioSystem::AttachDevice() {
   if (device_) return true;
   device_ = OpenSdlAudioDevice(kSampleRate, [this](float* out, int frames) { RenderForDevice(out, frames); });
+  if (device_ && outputPaused_) device_->SetPaused(true);
   return device_ != nullptr;
+}
+
+void AudioSystem::SetOutputPaused(bool paused) {
+  outputPaused_ = paused;
+  if (device_) device_->SetPaused(paused);
 }
 
 void AudioSystem::DetachDevice() {

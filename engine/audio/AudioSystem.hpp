@@ -7,6 +7,7 @@
 // Two clocks: with an output device the device's callback renders and so drives the clock; without
 // one (headless runs, or no device could be opened) Submit advances a virtual clock by the frame's
 // unscaled time, so a 0.8 s clip stops 0.8 s of game time after it started.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,10 @@ class AudioSystem {
   bool AttachDevice();
   bool HasDevice() const { return device_ != nullptr; }
   void DetachDevice();
+  // Holds the device's output (and with it the clock and every voice where it is) while the game
+  // is not on screen; false lets it go on. Without a device the clock only moves with Submit anyway.
+  void SetOutputPaused(bool paused);
+  bool OutputPaused() const { return outputPaused_; }
 
   // Receives what the virtual clock renders (interleaved stereo at kSampleRate). Without a sink the
   // virtual clock only advances the voices and mixes nothing, which keeps headless runs fast.
@@ -93,6 +98,7 @@ class AudioSystem {
   VoiceId lastSubmittedId_ = 0;
   int64_t clockFrames_ = 0;
   double virtualCarry_ = 0;
+  std::atomic<bool> outputPaused_{false};  // read by tests while the main thread sleeps
   CaptureSink capture_;
   std::vector<float> captureBuffer_;
 
@@ -105,6 +111,8 @@ class AudioSystem {
 class AudioOutputDevice {
  public:
   virtual ~AudioOutputDevice() = default;
+  // A paused device calls back no more until it is resumed.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 }  // namespace puddle

@@ -37,6 +37,10 @@ class SdlAudioDevice final : public AudioOutputDevice {
     return true;
   }
 
+  void SetPaused(bool paused) override {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  }
+
  private:
   static void Callback(void* user, Uint8* stream, int length) {
     auto* self = static_cast<SdlAudioDevice*>(user);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdl/OverlayWebView.hpp"
@@ -41,6 +42,7 @@ SdlPlatform::~SdlPlatform() = default;
 
 bool SdlPlatform::PumpEvents() {
   bool open = window_->PumpEvents();
+  if (open && window_->Unseen()) open = SleepWhileUnseen();
   int w = window_->RenderWidth(), h = window_->RenderHeight();
   if (Screen::Width() != w || Screen::Height() != h) {
     Screen::SetSize(w, h);
@@ -63,6 +65,20 @@ void SdlPlatform::Present() {
   window_->Present(RenderSystem::Instance().RenderScreen());
   ++presented_;
   SyncWebView();
+}
+
+// As a phone does with a game in the background: no frames, no time, no sound until it is back,
+// and then everything goes on where it was.
+bool SdlPlatform::SleepWhileUnseen() {
+  SyncWebView();  // the page goes with the window
+  AudioSystem& audio = AudioSystem::Current();
+  const bool wasPaused = audio.OutputPaused();
+  audio.SetOutputPaused(true);
+  ++unseenPauses_;
+  bool open = window_->WaitUntilSeen();
+  audio.SetOutputPaused(wasPaused);
+  lastTick_ = 0;  // the time away is not game time
+  return open;
 }
 
 // The page overlay follows the window with the frame that was just shown.

@@ -25,15 +25,19 @@ class SdlPlatform : public Platform {
 
   SdlWindow& Window() { return *window_; }
   long long PresentedFrames() const { return presented_; }
+  // How often the game went to sleep because its window could not be seen.
+  int UnseenPauses() const { return unseenPauses_; }
 
  private:
   void SyncWebView();
+  bool SleepWhileUnseen();
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<OverlayWebView> webView_;
   uint64_t lastTick_ = 0;
   long long presented_ = 0;
   bool hadFocus_ = false;
+  int unseenPauses_ = 0;
 };
 
 // Makes "sdl" available to CreatePlatform (the program's default backend).

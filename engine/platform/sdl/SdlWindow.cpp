@@ -180,14 +180,36 @@ void SdlWindow::UpdateGeometry() {
                           {static_cast<float>(pw), static_cast<float>(ph)});
 }
 
+void SdlWindow::HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT) {
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateGeometry();
+    // The display lost what the window showed (uncovered, shown again): the next frame goes out whole.
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+        e.window.event == SDL_WINDOWEVENT_RESTORED)
+      exposed_ = true;
+  }
+  if (translator_.Handle(e)) closeRequested_ = true;
+}
+
 bool SdlWindow::PumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
-      UpdateGeometry();
-    if (translator_.Handle(e)) closeRequested_ = true;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  return !closeRequested_;
+}
+
+bool SdlWindow::Unseen() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0; }
+
+bool SdlWindow::WaitUntilSeen() {
+  while (!closeRequested_ && Unseen()) {
+    SDL_Event e;
+    // Sleeps in the event queue; the timeout only guards against a state change that came without an event.
+    if (SDL_WaitEventTimeout(&e, 500)) {
+      HandleEvent(e);
+      while (SDL_PollEvent(&e)) HandleEvent(e);
+    }
   }
+  exposed_ = true;
+  lastPresent_ = 0;
   return !closeRequested_;
 }
 

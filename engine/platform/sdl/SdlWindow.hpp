@@ -9,6 +9,7 @@
 #include "engine/render/Raster.hpp"
 
 struct SDL_Window;
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -51,6 +52,10 @@ class SdlWindow {
   // Reads pending events into the engine's input; false once the window was closed.
   bool PumpEvents();
   bool CloseRequested() const { return closeRequested_; }
+  // Minimised or hidden: nothing of the game can be seen.
+  bool Unseen() const;
+  // Sleeps until the window can be seen again (handling its events meanwhile); false once it was closed.
+  bool WaitUntilSeen();
   // Shows a frame, then waits for the display (or, without vsync, for the 60 Hz slot).
   void Present(const Framebuffer& frame);
 
@@ -59,6 +64,7 @@ class SdlWindow {
 
  private:
   void UpdateGeometry();
+  void HandleEvent(const SDL_Event& e);
   void CopyToWindowSurface(const Framebuffer& frame);
   // Without vsync: waits for the next 60 Hz slot.
   void Pace();
@@ -73,6 +79,7 @@ class SdlWindow {
   bool vsync_ = false;
   bool surfaceCopy_ = false;  // frames go to the window's own pixels, without a renderer
   bool closeRequested_ = false;
+  bool exposed_ = true;       // the display needs the whole frame again
   uint64_t lastPresent_ = 0;
   SdlEventTranslator translator_;
 };

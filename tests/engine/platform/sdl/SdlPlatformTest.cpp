@@ -1,0 +1,81 @@
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioSystem.hpp"
+
+namespace puddle {
+
+// SDL's offscreen driver: a real SDL window with its flags and events, but no display needed.
+class OffscreenWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PlatformOptions options;
+    options.screenWidth = 160;
+    options.screenHeight = 256;
+    options.screenGiven = true;
+    try {
+      platform_ = std::make_unique<SdlPlatform>(options);
+    } catch (const WindowException& e) {
+      GTEST_SKIP() << "no offscreen window: " << e.what();
+    }
+  }
+  void TearDown() override {
+    platform_.reset();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  std::unique_ptr<SdlPlatform> platform_;
+};
+
+TEST_F(OffscreenWindow, SleepsWhileHiddenWithTheSoundHeldAndGoesOnWithoutCountingTheTimeAway) {
+  AudioSystem& audio = AudioSystem::Current();
+  ASSERT_TRUE(platform_->PumpEvents());
+  platform_->NextFrameDelta();
+  SDL_Window* window = platform_->Window().Handle();
+  SDL_HideWindow(window);
+
+  std::atomic<bool> shownAgain{false};
+  std::atomic<bool> soundHeld{false};
+  std::thread grownUp([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    soundHeld = audio.OutputPaused();
+    shownAgain = true;
+    SDL_ShowWindow(window);
+  });
+  const bool open = platform_->PumpEvents();
+  const bool returnedAfterShown = shownAgain.load();
+  grownUp.join();
+
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(returnedAfterShown) << "the frame loop went on while the window was hidden";
+  EXPECT_TRUE(soundHeld);
+  EXPECT_FALSE(audio.OutputPaused());
+  EXPECT_EQ(platform_->UnseenPauses(), 1);
+  EXPECT_FLOAT_EQ(platform_->NextFrameDelta(), 1.0f / 60.0f);
+  // Seen again, frames run without waiting.
+  EXPECT_TRUE(platform_->PumpEvents());
+  EXPECT_EQ(platform_->UnseenPauses(), 1);
+}
+
+TEST_F(OffscreenWindow, AWindowClosedWhileHiddenEndsTheLoop) {
+  SDL_Window* window = platform_->Window().Handle();
+  SDL_HideWindow(window);
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  EXPECT_FALSE(platform_->PumpEvents());
+  closer.join();
+  SDL_ShowWindow(window);
+}
+
+}  // namespace puddle
