@@ -1,8 +1,12 @@
 #include "engine/platform/Platform.hpp"
 
+#include <cstdlib>
+
+#include "engine/core/Engine.hpp"
 #include "engine/core/Exception.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/RedrawCheck.hpp"
 
 namespace puddle {
 namespace {
@@ -46,6 +50,16 @@ void Platform::OpenUrl(const std::string& url) {
 HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options, float frameDelta)
     : frameDelta_(frameDelta), webView_(std::make_unique<RecordingWebView>()) {
   Screen::SetSize(options.screenWidth, options.screenHeight);
+  if (const char* folder = std::getenv("PUDDLE_VERIFY_REDRAW"); folder != nullptr && *folder != '\0')
+    redrawCheck_ = std::make_unique<RedrawCheck>(folder);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  if (redrawCheck_) Log::Info("Redraw check: " + std::to_string(redrawCheck_->FramesCompared()) + " frames compared");
+}
+
+void HeadlessPlatform::Present() {
+  if (redrawCheck_ && !redrawCheck_->Frame() && Engine::HasCurrent()) Engine::Current().RequestQuit(3);
 }
 
 void HeadlessPlatform::OpenUrl(const std::string& url) {

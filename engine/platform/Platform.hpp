@@ -65,20 +65,26 @@ class Platform {
   std::map<std::string, bool> flags_{{"analytics", false}, {"performanceReporting", false}};
 };
 
-// Runs frames as fast as it can with a fixed step; keeps what it is asked to show.
+class RedrawCheck;
+
+// Runs frames as fast as it can with a fixed step; keeps what it is asked to show. With
+// PUDDLE_VERIFY_REDRAW=FOLDER it checks every frame's partial redraw (RedrawCheck).
 class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(const PlatformOptions& options, float frameDelta = 1.0f / 60.0f);
+  ~HeadlessPlatform() override;
   std::string Name() const override { return "headless"; }
   bool IsHeadless() const override { return true; }
   bool PumpEvents() override { return true; }
   float NextFrameDelta() override { return frameDelta_; }
+  void Present() override;
   void OpenUrl(const std::string& url) override;
   WebView* GetWebView() override { return webView_.get(); }
 
  private:
   float frameDelta_;
   std::unique_ptr<WebView> webView_;
+  std::unique_ptr<RedrawCheck> redrawCheck_;
 };
 
 // Backends other than headless register a factory under a name ("sdl").

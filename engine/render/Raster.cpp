@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -198,12 +200,14 @@ struct QuadWalk {
     return y1 > y0;
   }
 
-  // Column range [x0, x1) of row y; s and t are the local coordinates at column x0's centre.
-  bool Row(int y, const IntRect& clip, int& x0, int& x1, double& s, double& t) const {
+  // Column range [x0, x1) of row y inside `bounds`; s and t are the local coordinates at column
+  // x0's centre. Walks start there whatever part of the row is drawn, so that a pixel's colour
+  // does not depend on the clip.
+  bool Row(int y, const IntRect& bounds, int& x0, int& x1, double& s, double& t) const {
     double yc = y + 0.5;
     double bs = ia * 0.5 + ic * yc + itx;  // s at column 0
     double bt = ib * 0.5 + id * yc + ity;
-    double lo = clip.x, hi = clip.XMax();
+    double lo = bounds.x, hi = bounds.XMax();
     auto limit = [&](double base, double step, double from, double size) {
       if (std::fabs(step) < 1e-12) {
         if (base < from || base >= from + size) hi = lo - 1;
@@ -224,6 +228,20 @@ struct QuadWalk {
     return true;
   }
 };
+
+// The row's walk from its start `from` on, limited to the clip's columns: false when nothing is left.
+inline bool ClipRow(const IntRect& clip, int from, int& x0, int& x1, int& skipped) {
+  int a = std::max(x0, clip.x), b = std::min(x1, clip.XMax());
+  if (b <= a) return false;
+  skipped = a - from;
+  x0 = a;
+  x1 = b;
+  return true;
+}
+
+inline int32_t Advance(int32_t fixed, int32_t step, int count) {
+  return static_cast<int32_t>(static_cast<int64_t>(fixed) + static_cast<int64_t>(step) * count);
+}
 
 // Narrows [lo, hi) to the steps i whose coordinate (v + dv * i) >> 16 lies in [first, last].
 void SafeRange(int32_t v, int32_t dv, int first, int last, int n, int& lo, int& hi) {
@@ -275,7 +293,25 @@ bool IsPixelAligned(const Matrix3x2& m) {
 uint32_t PremultipliedRgba(const Color& color) {
   auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   uint32_t a = byte(color.a);
-  return Mul255(byte(color.r), a) | (Mul255(byte(color.g), a) << 8) | (Mul255(byte(color.b), a) << 16) | (a << 24);
+  return PackPixel(static_cast<uint8_t>(Mul255(byte(color.r), a)), static_cast<uint8_t>(Mul255(byte(color.g), a)),
+                   static_cast<uint8_t>(Mul255(byte(color.b), a)), static_cast<uint8_t>(a));
+}
+
+uint64_t NewTextureStamp() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool RasterTexture::IsOpaque(const IntRect& rect) const {
+  IntRect r = IntRect::Intersect(rect, {0, 0, width, height});
+  if (r != rect || r.Empty() || texels.size() < static_cast<size_t>(width) * height) return false;
+  for (int y = r.y; y < r.YMax(); ++y) {
+    const uint32_t* row = texels.data() + static_cast<size_t>(y) * width;
+    uint32_t all = 0xff000000u;
+    for (int x = r.x; x < r.XMax(); ++x) all &= row[x];
+    if (all != 0xff000000u) return false;
+  }
+  return true;
 }
 
 RasterTexture RasterTexture::FromStraight(const Bitmap& image) { return FromStraight(Bitmap(image)); }
@@ -287,14 +323,14 @@ RasterTexture RasterTexture::FromStraight(Bitmap&& image) {
   tex.texels = std::move(image.pixels);
   const size_t count = tex.texels.size();
   for (size_t i = 0; i < count; ++i) {
-    uint32_t p = tex.texels[i];
+    uint32_t p = tex.texels[i];  // bytes R, G, B, A
     uint32_t a = p >> 24;
     if (a == 255) {
-      tex.texels[i] = p;
+      tex.texels[i] = SwapRedBlue(p);
     } else if (a == 0) {
       tex.texels[i] = 0;  // keeps "skip transparent" exact and bilinear edges clean
     } else {
-      tex.texels[i] = Mul255(p & 0xff, a) | (Mul255((p >> 8) & 0xff, a) << 8) | (Mul255((p >> 16) & 0xff, a) << 16) |
+      tex.texels[i] = Mul255((p >> 16) & 0xff, a) | (Mul255((p >> 8) & 0xff, a) << 8) | (Mul255(p & 0xff, a) << 16) |
                       (a << 24);
     }
   }
@@ -311,21 +347,52 @@ void Framebuffer::Resize(int width, int height) {
   if (width < 0 || height < 0) throw ArgumentOutOfRangeException("size", "A framebuffer cannot have a negative size.");
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<size_t>(width) * height, 0xff000000u);
+  stride_ = width;
+  attached_ = false;
+  own_.assign(static_cast<size_t>(width) * height, 0xff000000u);
+  data_ = own_.data();
   mask_.assign(static_cast<size_t>(width) * height, 0);
+  ForgetShownFrame();
+}
+
+void Framebuffer::Attach(uint32_t* pixels, int width, int height, int pitchBytes) {
+  if (pixels == nullptr || width <= 0 || height <= 0 || pitchBytes < width * 4 || pitchBytes % 4 != 0)
+    throw ArgumentException("A framebuffer needs pixel memory of at least its width in whole words per row.");
+  std::vector<uint32_t>().swap(own_);
+  width_ = width;
+  height_ = height;
+  stride_ = pitchBytes / 4;
+  attached_ = true;
+  data_ = pixels;
+  mask_.assign(static_cast<size_t>(width) * height, 0);
+  ForgetShownFrame();
+}
+
+void Framebuffer::SetShownFrame(const std::vector<RenderQueue::Command>& commands) {
+  shown_ = commands;
+  showsFrame_ = true;
+}
+
+void Framebuffer::ForgetShownFrame() {
+  shown_.clear();
+  showsFrame_ = false;
 }
 
 Bitmap Framebuffer::ToBitmap() const {
   Bitmap image(width_, height_);
-  for (size_t i = 0; i < pixels_.size(); ++i) {
-    uint32_t p = pixels_[i];
-    uint32_t a = p >> 24;
-    if (a == 255 || a == 0) {
-      image.pixels[i] = a == 0 ? 0 : p;
-      continue;
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* row = Row(y);
+    uint32_t* out = image.pixels.data() + static_cast<size_t>(y) * width_;
+    for (int x = 0; x < width_; ++x) {
+      uint32_t p = row[x];
+      uint32_t a = p >> 24;
+      if (a == 255 || a == 0) {
+        out[x] = a == 0 ? 0 : SwapRedBlue(p);
+        continue;
+      }
+      auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+      out[x] = un((p >> 16) & 0xff) | (un((p >> 8) & 0xff) << 8) | (un(p & 0xff) << 16) | (a << 24);
     }
-    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    image.pixels[i] = un(p & 0xff) | (un((p >> 8) & 0xff) << 8) | (un((p >> 16) & 0xff) << 16) | (a << 24);
   }
   return image;
 }
@@ -351,9 +418,9 @@ void DrawSolid(Framebuffer& target, const RasterQuad& quad, const IntRect& clip)
   const uint32_t color = quad.tint;
   if ((color >> 24) == 0) return;
   for (int y = walk.y0; y < walk.y1; ++y) {
-    int x0, x1;
+    int x0, x1, skipped;
     double s, t;
-    if (!walk.Row(y, clip, x0, x1, s, t)) continue;
+    if (!walk.Row(y, target.Bounds(), x0, x1, s, t) || !ClipRow(clip, x0, x0, x1, skipped)) continue;
     uint32_t* row = target.Row(y);
     const uint8_t* mask = target.MaskRow(y);
     for (int x = x0; x < x1; ++x) {
@@ -394,10 +461,13 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
   const int xhi = quad.source.XMax() - 1 - (bilinear ? 1 : 0);
   const int yhi = quad.source.YMax() - 1 - (bilinear ? 1 : 0);
   for (int y = walk.y0; y < walk.y1; ++y) {
-    int x0, x1;
+    int x0, x1, skipped;
     double s, t;
-    if (!walk.Row(y, clip, x0, x1, s, t)) continue;
+    if (!walk.Row(y, target.Bounds(), x0, x1, s, t)) continue;
     int32_t fs = ToFixed16(s + quad.source.x + offset), ft = ToFixed16(t + quad.source.y + offset);
+    if (!ClipRow(clip, x0, x0, x1, skipped)) continue;
+    fs = Advance(fs, ds, skipped);
+    ft = Advance(ft, dt, skipped);
     const int n = x1 - x0;
     // Only the ends of a span, where samples may fall outside the source rectangle, pay for clamping.
     int lo = 0, hi = n;
@@ -410,8 +480,8 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
       continue;
     }
     if (lo > 0) clamped(row, mask, lo, fs, ft, ds, dt, setup);
-    fast(row + lo, mask + lo, hi - lo, fs + ds * lo, ft + dt * lo, ds, dt, setup);
-    if (hi < n) clamped(row + hi, mask + hi, n - hi, fs + ds * hi, ft + dt * hi, ds, dt, setup);
+    fast(row + lo, mask + lo, hi - lo, Advance(fs, ds, lo), Advance(ft, dt, lo), ds, dt, setup);
+    if (hi < n) clamped(row + hi, mask + hi, n - hi, Advance(fs, ds, hi), Advance(ft, dt, hi), ds, dt, setup);
   }
 }
 
@@ -423,12 +493,15 @@ void WriteMask(Framebuffer& target, const RasterQuad& quad, uint8_t alphaCutoff,
   const RasterTexture& tex = *quad.texture;
   const int xlo = quad.source.x, xhi = quad.source.XMax() - 1;
   const int ylo = quad.source.y, yhi = quad.source.YMax() - 1;
+  const int32_t ds = ToFixed16(walk.ia), dt = ToFixed16(walk.ib);
   for (int y = walk.y0; y < walk.y1; ++y) {
-    int x0, x1;
+    int x0, x1, skipped;
     double s, t;
-    if (!walk.Row(y, clip, x0, x1, s, t)) continue;
+    if (!walk.Row(y, target.Bounds(), x0, x1, s, t)) continue;
     int32_t fs = ToFixed16(s + quad.source.x), ft = ToFixed16(t + quad.source.y);
-    const int32_t ds = ToFixed16(walk.ia), dt = ToFixed16(walk.ib);
+    if (!ClipRow(clip, x0, x0, x1, skipped)) continue;
+    fs = Advance(fs, ds, skipped);
+    ft = Advance(ft, dt, skipped);
     uint8_t* mask = target.MaskRow(y);
     for (int x = x0; x < x1; ++x, fs += ds, ft += dt) {
       int tx = ClampTexelIndex(fs >> 16, xlo, xhi), ty = ClampTexelIndex(ft >> 16, ylo, yhi);
@@ -474,6 +547,7 @@ void RenderQueue::Draw(const RasterQuad& quad, const IntRect& clip) {
   Command c{Kind::Draw};
   c.quad = quad;
   c.clip = bounds;
+  c.textureStamp = quad.texture ? quad.texture->stamp : 0;
   commands_.push_back(c);
 }
 
@@ -485,6 +559,7 @@ void RenderQueue::WriteMask(const RasterQuad& quad, uint8_t alphaCutoff, const I
   c.quad = quad;
   c.alphaCutoff = alphaCutoff;
   c.clip = bounds;
+  c.textureStamp = quad.texture->stamp;
   commands_.push_back(c);
 }
 
@@ -494,9 +569,56 @@ void RenderQueue::ClearMask(const IntRect& clip) {
   commands_.push_back(c);
 }
 
-void RenderQueue::PlayBand(Framebuffer& target, const IntRect& band) const {
+namespace {
+
+bool SameMatrix(const Matrix3x2& a, const Matrix3x2& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+template <class T>
+void HashIn(uint64_t& h, const T& v) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &v, sizeof(T));
+  for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ull;  // FNV-1a
+}
+
+}  // namespace
+
+bool RenderQueue::Command::SameAs(const Command& o) const {
+  if (kind != o.kind || clip != o.clip) return false;
+  switch (kind) {
+    case Kind::Clear: return color == o.color;
+    case Kind::ClearMask: return true;
+    case Kind::WriteMask:
+    case Kind::Draw: {
+      const RasterQuad& a = quad;
+      const RasterQuad& b = o.quad;
+      return (kind != Kind::WriteMask || alphaCutoff == o.alphaCutoff) && a.texture == b.texture &&
+             textureStamp == o.textureStamp && (a.texture == nullptr || a.source == b.source) && a.region == b.region &&
+             SameMatrix(a.toTarget, b.toTarget) && a.tint == b.tint && a.sampling == b.sampling && a.mask == b.mask;
+    }
+  }
+  return false;
+}
+
+uint64_t RenderQueue::Command::Hash() const {
+  uint64_t h = 0xcbf29ce484222325ull;
+  HashIn(h, kind);
+  HashIn(h, clip);
+  if (kind == Kind::Clear) HashIn(h, color);
+  if (kind == Kind::Draw || kind == Kind::WriteMask) {
+    HashIn(h, textureStamp);
+    const Matrix3x2& m = quad.toTarget;
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) HashIn(h, v + 0.0f);  // -0 and 0 are the same drawing
+    HashIn(h, quad.tint);
+  }
+  return h;
+}
+
+void RenderQueue::PlayArea(Framebuffer& target, const IntRect& area) const {
   for (const Command& c : commands_) {
-    IntRect clip = IntRect::Intersect(c.clip, band);
+    IntRect clip = IntRect::Intersect(c.clip, area);
     if (clip.Empty()) continue;
     switch (c.kind) {
       case Kind::Clear: Raster::Clear(target, c.color, clip); break;
@@ -515,19 +637,15 @@ struct RasterWorkers::Pool {
   int busy = 0;
   bool quit = false;
   // The job being played.
-  const RenderQueue* queue = nullptr;
-  Framebuffer* target = nullptr;
-  int bandHeight = 0;
-  int bandCount = 0;
-  std::atomic<int> nextBand{0};
+  std::vector<IntRect> bands;
+  const std::function<void(const IntRect&)>* play = nullptr;
+  std::atomic<size_t> nextBand{0};
 
   void RunBands() {
     for (;;) {
-      int band = nextBand.fetch_add(1, std::memory_order_relaxed);
-      if (band >= bandCount) return;
-      int y = band * bandHeight;
-      IntRect rect{0, y, target->Width(), std::min(bandHeight, target->Height() - y)};
-      queue->PlayBand(*target, rect);
+      size_t band = nextBand.fetch_add(1, std::memory_order_relaxed);
+      if (band >= bands.size()) return;
+      (*play)(bands[band]);
     }
   }
 
@@ -569,28 +687,46 @@ RasterWorkers::~RasterWorkers() {
 int RasterWorkers::ThreadCount() const { return static_cast<int>(pool_->threads.size()) + 1; }
 
 void RasterWorkers::Play(const RenderQueue& queue, Framebuffer& target) {
-  if (target.Height() <= 0 || target.Width() <= 0) return;
-  Pool& p = *pool_;
+  const IntRect all = target.Bounds();
+  if (all.Empty()) return;
+  PlayAreas(std::span<const IntRect>(&all, 1), [&](const IntRect& band) { queue.PlayArea(target, band); });
+}
+
+void RasterWorkers::PlayAreas(std::span<const IntRect> areas, const std::function<void(const IntRect&)>& play) {
+  int64_t pixels = 0, rows = 0;
+  for (const IntRect& a : areas) {
+    if (a.Empty()) continue;
+    pixels += static_cast<int64_t>(a.width) * a.height;
+    rows += a.height;
+  }
+  if (pixels == 0) return;
   const int threads = ThreadCount();
+  // A quarter of a tablet's screen or less: the calling thread alone, with no wake-ups.
+  constexpr int64_t kAloneBelow = 640 * 1024;
+  if (threads == 1 || pixels < kAloneBelow) {
+    for (const IntRect& a : areas)
+      if (!a.Empty()) play(a);
+    return;
+  }
+  Pool& p = *pool_;
   // More bands than threads evens out scenes whose sprites crowd into one part of the screen.
   // Bands also keep the touched part of the framebuffer in the cache.
-  int bands = std::max(16, threads * 4);
-  p.queue = &queue;
-  p.target = &target;
-  p.bandHeight = std::max(8, (target.Height() + bands - 1) / bands);
-  p.bandCount = (target.Height() + p.bandHeight - 1) / p.bandHeight;
+  const int64_t wanted = std::max(16, threads * 4);
+  const int bandRows = static_cast<int>(std::max<int64_t>(8, (rows + wanted - 1) / wanted));
+  p.bands.clear();
+  for (const IntRect& a : areas)
+    for (int y = a.y; y < a.YMax(); y += bandRows) p.bands.push_back({a.x, y, a.width, std::min(bandRows, a.YMax() - y)});
+  p.play = &play;
   p.nextBand.store(0);
-  if (threads > 1) {
+  {
     std::lock_guard lock(p.mutex);
     p.busy = threads - 1;
     ++p.generation;
   }
   p.wake.notify_all();
   p.RunBands();
-  if (threads > 1) {
-    std::unique_lock lock(p.mutex);
-    p.done.wait(lock, [&] { return p.busy == 0; });
-  }
+  std::unique_lock lock(p.mutex);
+  p.done.wait(lock, [&] { return p.busy == 0; });
 }
 
 }  // namespace puddle

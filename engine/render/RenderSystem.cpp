@@ -15,9 +15,7 @@ RenderSystem& RenderSystem::Instance() {
   return system;
 }
 
-RenderSystem::RenderSystem() : workers_(std::make_unique<RasterWorkers>()) {}
-
-void RenderSystem::SetThreadCount(int threads) { workers_ = std::make_unique<RasterWorkers>(threads); }
+RenderSystem::RenderSystem() = default;
 
 int RenderSystem::AddOverlayPass(int order, OverlayPass pass) {
   int id = nextId_++;
@@ -74,20 +72,20 @@ IntRect ToTargetRect(const Rect& screenRect, int targetHeight) {
 
 }  // namespace
 
-void RenderSystem::Render(Framebuffer& target) {
+const RenderQueue& RenderSystem::Record(int width, int height) {
   for (auto& [id, step] : prepare_) Engine::SafeCall("Render preparation", step);
   queue_.Reset();
-  const IntRect all = target.Bounds();
-  const Matrix3x2 screenToTarget{1, 0, 0, -1, 0, static_cast<float>(target.Height())};
+  const IntRect all{0, 0, std::max(width, 0), std::max(height, 0)};
+  const Matrix3x2 screenToTarget{1, 0, 0, -1, 0, static_cast<float>(all.height)};
   std::vector<Camera*> cameras = Camera::AllCameras();
   if (cameras.empty()) queue_.Clear(0xff000000u, all);
   Collected scene = CollectScene();
   for (Camera* camera : cameras) {
-    IntRect clip = IntRect::Intersect(ToTargetRect(camera->PixelRect(), target.Height()), all);
+    IntRect clip = IntRect::Intersect(ToTargetRect(camera->PixelRect(), all.height), all);
     if (clip.Empty()) continue;
     if (camera->clearFlags == CameraClearFlags::SolidColor)
       queue_.Clear(PremultipliedRgba(camera->backgroundColor.WithAlpha(1)), clip);
-    RenderContext context{queue_, target.Width(), target.Height(), clip,
+    RenderContext context{queue_, all.width, all.height, clip,
                           screenToTarget * camera->Projection().WorldToScreenMatrix(), camera};
     queue_.ClearMask(clip);
     for (const SpriteMask* mask : scene.masks) mask->RecordMask(context);
@@ -101,9 +99,14 @@ void RenderSystem::Render(Framebuffer& target) {
     });
     for (const Renderable2D* r : visible) r->Record(context);
   }
-  RenderContext overlay{queue_, target.Width(), target.Height(), all, screenToTarget, nullptr};
+  RenderContext overlay{queue_, all.width, all.height, all, screenToTarget, nullptr};
   for (auto& o : overlays_) o.pass(overlay);
-  workers_->Play(queue_, target);
+  return queue_;
+}
+
+FrameDamage RenderSystem::Render(Framebuffer& target) {
+  Record(target.Width(), target.Height());
+  return software_.Draw(queue_, target);
 }
 
 const Framebuffer& RenderSystem::RenderScreen() {

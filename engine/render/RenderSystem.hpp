@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FrameDamage.hpp"
 #include "engine/render/Raster.hpp"
 #include "engine/render/Renderable2D.hpp"
+#include "engine/render/SoftwareRenderer.hpp"
 
 namespace puddle {
 
@@ -24,15 +26,20 @@ class RenderSystem {
   int AddPrepareStep(std::function<void()> step);
   void RemovePrepareStep(int id);
 
-  // Draws the frame into `target`; the target's size is taken as the screen's size.
-  void Render(Framebuffer& target);
+  // Records the frame for a screen of this size (cameras, then overlays). The queue stays as it is
+  // until the next Record; a GPU draws it as it is, the software renderer through Render.
+  const RenderQueue& Record(int width, int height);
+  // Records the frame and draws it into `target` (whose size is taken as the screen's), redrawing
+  // only what changed since the frame the target shows. Returns the rectangles redrawn.
+  FrameDamage Render(Framebuffer& target);
   // Draws at the screen's size into the system's own framebuffer and returns it.
   const Framebuffer& RenderScreen();
   // Draws the screen and writes it as a PNG file.
   void Screenshot(const std::string& path);
 
+  SoftwareRenderer& Software() { return software_; }
   // Raster threads (0: the machine's choice). Takes effect at once.
-  void SetThreadCount(int threads);
+  void SetThreadCount(int threads) { software_.SetThreadCount(threads); }
   // Commands recorded by the last frame (for benchmarks and diagnostics).
   size_t LastCommandCount() const { return queue_.Commands().size(); }
 
@@ -47,7 +54,7 @@ class RenderSystem {
   int nextId_ = 1;
   RenderQueue queue_;
   Framebuffer screen_;
-  std::unique_ptr<RasterWorkers> workers_;
+  SoftwareRenderer software_;
 };
 
 }  // namespace puddle

@@ -46,10 +46,10 @@ Color Texture::GetPixel(int x, int y) const {
   if (!readable_) {
     // Only the premultiplied copy is left: undo the multiplication (exact for alpha and opaque texels).
     uint32_t p = raster_.texels[static_cast<size_t>(y) * static_cast<size_t>(raster_.width) + static_cast<size_t>(x)];
-    float a = PixelA(p) / 255.0f;
+    float a = PixelAlphaOf(p) / 255.0f;
     if (a <= 0.0f) return {0, 0, 0, 0};
-    return {std::min(1.0f, PixelR(p) / 255.0f / a), std::min(1.0f, PixelG(p) / 255.0f / a),
-            std::min(1.0f, PixelB(p) / 255.0f / a), a};
+    return {std::min(1.0f, PixelRedOf(p) / 255.0f / a), std::min(1.0f, PixelGreenOf(p) / 255.0f / a),
+            std::min(1.0f, PixelBlueOf(p) / 255.0f / a), a};
   }
   uint32_t p = image_.At(x, y);
   return {PixelR(p) / 255.0f, PixelG(p) / 255.0f, PixelB(p) / 255.0f, PixelA(p) / 255.0f};

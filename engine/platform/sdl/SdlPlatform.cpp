@@ -62,7 +62,7 @@ float SdlPlatform::NextFrameDelta() {
 }
 
 void SdlPlatform::Present() {
-  window_->Present(RenderSystem::Instance().RenderScreen());
+  window_->Present(RenderSystem::Instance().Render(window_->FrameTarget()));
   ++presented_;
   SyncWebView();
 }

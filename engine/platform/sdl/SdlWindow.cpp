@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 
@@ -110,7 +111,11 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
   // The frame is drawn by our own rasterizer; a GPU only copies and scales it. An OpenGL that is
   // itself a software rasterizer (llvmpipe on machines without a GPU driver, virtual displays)
   // costs more CPU than SDL's plain software copy, so that one is used instead.
-  if (!MayHaveGpuOpenGl(window_)) {
+  const char* forced = SDL_getenv("PUDDLE_RENDERER");
+  if (forced != nullptr && std::string(forced) == "software") {
+    surfaceCopy_ = true;
+    Log::Info("PUDDLE_RENDERER=software: frames are drawn on the CPU into the window's own pixels");
+  } else if (!MayHaveGpuOpenGl(window_)) {
     surfaceCopy_ = true;
     Log::Info("No direct rendering on this display: frames are copied to the window without OpenGL");
   } else {
@@ -213,51 +218,117 @@ bool SdlWindow::WaitUntilSeen() {
   return !closeRequested_;
 }
 
-void SdlWindow::Present(const Framebuffer& frame) {
-  if (frame.Width() <= 0 || frame.Height() <= 0) return;
+namespace {
+
+// Window surfaces whose pixels are the rasterizer's words (0xAARRGGBB, or with the top byte unused).
+bool HoldsDrawingWords(const SDL_Surface& surface) {
+  const Uint32 f = surface.format->format;
+  return (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(&surface) &&
+         surface.pixels != nullptr && surface.pitch % 4 == 0;
+}
+
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;  // the rasterizer's words
+
+}  // namespace
+
+Framebuffer& SdlWindow::FrameTarget() {
   if (surfaceCopy_) {
-    CopyToWindowSurface(frame);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after each resize
+    if (surface != nullptr && surface->w == renderWidth_ && surface->h == renderHeight_ && HoldsDrawingWords(*surface)) {
+      if (!frame_.OwnsMemory() && attachedPixels_ == surface->pixels && frame_.Width() == surface->w &&
+          frame_.Height() == surface->h)
+        return frame_;
+      frame_.Attach(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+      attachedPixels_ = surface->pixels;
+      exposed_ = true;
+      return frame_;
+    }
+  }
+  attachedPixels_ = nullptr;
+  if (!frame_.OwnsMemory() || frame_.Width() != renderWidth_ || frame_.Height() != renderHeight_) {
+    frame_.Resize(renderWidth_, renderHeight_);
+    exposed_ = true;
+  }
+  return frame_;
+}
+
+void SdlWindow::Present(const FrameDamage& damage) {
+  if (frame_.Width() <= 0 || frame_.Height() <= 0) return;
+  const bool show = exposed_ || !damage.Empty();
+  if (!show) {
     Pace();
     return;
   }
-  if (texture_ == nullptr || textureWidth_ != frame.Width() || textureHeight_ != frame.Height()) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    // Bytes R, G, B, A in memory, like the framebuffer.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
-                                 frame.Height());
-    if (texture_ == nullptr) throw WindowException(std::string("The window's picture cannot be created: ") + SDL_GetError());
-    textureWidth_ = frame.Width();
-    textureHeight_ = frame.Height();
+  if (surfaceCopy_) {
+    CopyToWindowSurface(damage);
+    exposed_ = false;
+    Pace();
+    return;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
+  CopyToTexture(damage);
+  exposed_ = false;
+  if (!vsync_) Pace();
+}
+
+void SdlWindow::CopyToTexture(const FrameDamage& damage) {
+  if (texture_ == nullptr || textureWidth_ != frame_.Width() || textureHeight_ != frame_.Height()) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_STREAMING, frame_.Width(), frame_.Height());
+    if (texture_ == nullptr) throw WindowException(std::string("The window's picture cannot be created: ") + SDL_GetError());
+    textureWidth_ = frame_.Width();
+    textureHeight_ = frame_.Height();
+    exposed_ = true;
+  }
+  const int pitch = frame_.Stride() * 4;
+  if (exposed_ || damage.whole) {
+    SDL_UpdateTexture(texture_, nullptr, frame_.Row(0), pitch);
+  } else {
+    for (const IntRect& r : damage.rects) {
+      SDL_Rect rect{r.x, r.y, r.width, r.height};
+      SDL_UpdateTexture(texture_, &rect, frame_.Row(r.y) + r.x, pitch);
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
-  if (!vsync_) Pace();
 }
 
-void SdlWindow::CopyToWindowSurface(const Framebuffer& frame) {
-  SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after each resize
+void SdlWindow::CopyToWindowSurface(const FrameDamage& damage) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (target == nullptr) return;
-  // Bytes R, G, B, A in memory, like the framebuffer.
-  constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGBA32;
-  if (target->w == frame.Width() && target->h == frame.Height()) {
+  std::vector<SDL_Rect> rects;
+  if (!exposed_ && !damage.whole)
+    for (const IntRect& r : damage.rects) rects.push_back({r.x, r.y, r.width, r.height});
+  if (!frame_.OwnsMemory()) {
+    // Drawn in place: only the redrawn rectangles go out.
+  } else if (target->w == frame_.Width() && target->h == frame_.Height()) {
+    // Another pixel layout: the redrawn parts are converted.
     SDL_LockSurface(target);
-    SDL_ConvertPixels(frame.Width(), frame.Height(), kFrameFormat, frame.Pixels().data(), frame.Width() * 4,
-                      target->format->format, target->pixels, target->pitch);
+    const int bytes = target->format->BytesPerPixel;
+    auto convert = [&](const IntRect& r) {
+      SDL_ConvertPixels(r.width, r.height, kFrameFormat, frame_.Row(r.y) + r.x, frame_.Stride() * 4, target->format->format,
+                        static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(r.y) * target->pitch + r.x * bytes,
+                        target->pitch);
+    };
+    if (rects.empty()) convert(frame_.Bounds());
+    for (const SDL_Rect& r : rects) convert({r.x, r.y, r.w, r.h});
     SDL_UnlockSurface(target);
   } else {
-    // Drawn smaller than the window (very tall displays): scaled up.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Pixels().data()), frame.Width(),
-                                                             frame.Height(), 32, frame.Width() * 4, kFrameFormat);
+    // Drawn smaller than the window (very tall displays): scaled up, whole.
+    rects.clear();
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame_.Row(0), frame_.Width(), frame_.Height(), 32,
+                                                             frame_.Stride() * 4, kFrameFormat);
     if (source != nullptr) {
       SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
       SDL_BlitScaled(source, nullptr, target, nullptr);
       SDL_FreeSurface(source);
     }
   }
-  SDL_UpdateWindowSurface(window_);
+  if (rects.empty())
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SdlWindow::Pace() {

@@ -1,11 +1,13 @@
 #pragma once
 // The desktop window: a portrait, resizable, high-DPI aware SDL window that shows the software
-// framebuffer through a streaming texture, presented with vsync.
+// framebuffer, drawn straight into the window's own pixels where it can be (elsewhere through a
+// streaming texture, presented with vsync). Only what a frame redrew goes to the display.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Exception.hpp"
 #include "engine/platform/sdl/SdlEventTranslator.hpp"
+#include "engine/render/FrameDamage.hpp"
 #include "engine/render/Raster.hpp"
 
 struct SDL_Window;
@@ -56,8 +58,13 @@ class SdlWindow {
   bool Unseen() const;
   // Sleeps until the window can be seen again (handling its events meanwhile); false once it was closed.
   bool WaitUntilSeen();
-  // Shows a frame, then waits for the display (or, without vsync, for the 60 Hz slot).
-  void Present(const Framebuffer& frame);
+  // The framebuffer a frame is drawn into: the window's own pixels where they are laid out as the
+  // rasterizer's words at the frame's size, else a framebuffer of the window's own.
+  Framebuffer& FrameTarget();
+  // Shows what was redrawn of the frame target (all of it when the display lost the picture),
+  // then waits for the display (or, without vsync, for the 60 Hz slot). A frame with nothing
+  // redrawn is not shown at all; only the wait remains.
+  void Present(const FrameDamage& damage);
 
   SdlEventTranslator& Translator() { return translator_; }
   SDL_Window* Handle() const { return window_; }
@@ -65,7 +72,8 @@ class SdlWindow {
  private:
   void UpdateGeometry();
   void HandleEvent(const SDL_Event& e);
-  void CopyToWindowSurface(const Framebuffer& frame);
+  void CopyToWindowSurface(const FrameDamage& damage);
+  void CopyToTexture(const FrameDamage& damage);
   // Without vsync: waits for the next 60 Hz slot.
   void Pace();
 
@@ -78,6 +86,8 @@ class SdlWindow {
   float dpi_ = 96;
   bool vsync_ = false;
   bool surfaceCopy_ = false;  // frames go to the window's own pixels, without a renderer
+  Framebuffer frame_;
+  void* attachedPixels_ = nullptr;  // the window surface's memory that frame_ draws into
   bool closeRequested_ = false;
   bool exposed_ = true;       // the display needs the whole frame again
   uint64_t lastPresent_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace puddle {
@@ -12,6 +13,10 @@ constexpr uint32_t kGreen = PackRgba(0, 255, 0, 255);
 constexpr uint32_t kBlue = PackRgba(0, 0, 255, 255);
 constexpr uint32_t kWhite = PackRgba(255, 255, 255, 255);
 constexpr uint32_t kBlack = PackRgba(0, 0, 0, 255);
+
+// The colours above are pictures' (bytes R, G, B, A); framebuffers hold drawing words.
+uint32_t Word(uint32_t rgba) { return SwapRedBlue(rgba); }
+uint32_t At(const Framebuffer& fb, int x, int y) { return SwapRedBlue(fb.At(x, y)); }
 
 RasterTexture TextureOf(int w, int h, std::initializer_list<uint32_t> straight) {
   Bitmap image(w, h);
@@ -46,10 +51,10 @@ TEST(Raster, PixelAlignedQuadCopiesTexelsExactlyAndTouchesNothingElse) {
   Framebuffer fb(6, 5);
   Raster::Clear(fb, kBlack, fb.Bounds());
   Raster::Draw(fb, QuadAt(tex, 3, 1, Sampling::Bilinear), fb.Bounds());
-  EXPECT_EQ(fb.At(3, 1), kRed);
-  EXPECT_EQ(fb.At(4, 1), kGreen);
-  EXPECT_EQ(fb.At(3, 2), kBlue);
-  EXPECT_EQ(fb.At(4, 2), kWhite);
+  EXPECT_EQ(At(fb, 3, 1), kRed);
+  EXPECT_EQ(At(fb, 4, 1), kGreen);
+  EXPECT_EQ(At(fb, 3, 2), kBlue);
+  EXPECT_EQ(At(fb, 4, 2), kWhite);
   EXPECT_EQ(CountNot(fb, kBlack), 4);
 }
 
@@ -74,11 +79,11 @@ TEST(Raster, BlendsOverTheDestinationWithTint) {
     SCOPED_TRACE(c.name);
     RasterTexture tex = TextureOf(1, 1, {c.straightSrc});
     Framebuffer fb(1, 1);
-    Raster::Clear(fb, c.dst, fb.Bounds());
+    Raster::Clear(fb, Word(c.dst), fb.Bounds());
     RasterQuad q = QuadAt(tex, 0, 0);
     q.tint = PremultipliedRgba(c.tint);
     Raster::Draw(fb, q, fb.Bounds());
-    ExpectNear(fb.At(0, 0), c.expected);
+    ExpectNear(At(fb, 0, 0), c.expected);
   }
 }
 
@@ -90,10 +95,10 @@ TEST(Raster, DrawStaysInsideTheClipRectangle) {
   q.toTarget = Matrix3x2::TRS({-5, -5}, 0, {20, 20});
   Raster::Draw(fb, q, IntRect{2, 3, 4, 5});
   EXPECT_EQ(CountNot(fb, kBlack), 20);
-  EXPECT_EQ(fb.At(2, 3), kRed);
-  EXPECT_EQ(fb.At(5, 7), kRed);
-  EXPECT_EQ(fb.At(6, 7), kBlack);
-  EXPECT_EQ(fb.At(1, 3), kBlack);
+  EXPECT_EQ(At(fb, 2, 3), kRed);
+  EXPECT_EQ(At(fb, 5, 7), kRed);
+  EXPECT_EQ(At(fb, 6, 7), kBlack);
+  EXPECT_EQ(At(fb, 1, 3), kBlack);
 }
 
 TEST(Raster, RotationAndFlipMapTexelsToTheRightPixels) {
@@ -117,29 +122,29 @@ TEST(Raster, RotationAndFlipMapTexelsToTheRightPixels) {
     RasterQuad q = QuadAt(tex, 0, 0);
     q.toTarget = c.m;
     Raster::Draw(fb, q, fb.Bounds());
-    EXPECT_EQ(fb.At(c.red.first, c.red.second), kRed);
-    EXPECT_EQ(fb.At(c.green.first, c.green.second), kGreen);
+    EXPECT_EQ(At(fb, c.red.first, c.red.second), kRed);
+    EXPECT_EQ(At(fb, c.green.first, c.green.second), kGreen);
   }
 }
 
 TEST(Raster, BilinearMagnificationBlendsNeighbours) {
   RasterTexture tex = TextureOf(2, 1, {kBlack, kWhite});
   Framebuffer fb(8, 4);
-  Raster::Clear(fb, kBlue, fb.Bounds());
+  Raster::Clear(fb, Word(kBlue), fb.Bounds());
   RasterQuad q = QuadAt(tex, 0, 0, Sampling::Bilinear);
   q.toTarget = Matrix3x2::TRS({0, 0}, 0, {4, 4});
   Raster::Draw(fb, q, fb.Bounds());
   // Edges clamp to the end texels, the middle rises steadily.
-  EXPECT_EQ(fb.At(0, 1), kBlack);
-  EXPECT_EQ(fb.At(7, 1), kWhite);
+  EXPECT_EQ(At(fb, 0, 1), kBlack);
+  EXPECT_EQ(At(fb, 7, 1), kWhite);
   int previous = -1;
   for (int x = 0; x < 8; ++x) {
-    int r = PixelR(fb.At(x, 2));
+    int r = PixelR(At(fb, x, 2));
     EXPECT_GE(r, previous);
     previous = r;
   }
-  EXPECT_GT(PixelR(fb.At(4, 1)), 60);
-  EXPECT_LT(PixelR(fb.At(3, 1)), 195);
+  EXPECT_GT(PixelR(At(fb, 4, 1)), 60);
+  EXPECT_LT(PixelR(At(fb, 3, 1)), 195);
 }
 
 TEST(Raster, MaskLimitsDrawsInsideOrOutside) {
@@ -154,8 +159,8 @@ TEST(Raster, MaskLimitsDrawsInsideOrOutside) {
     q.mask = test;
     Raster::Draw(fb, q, fb.Bounds());
     bool inside = test == MaskTest::VisibleInside;
-    EXPECT_EQ(fb.At(0, 0), inside ? kRed : kBlack);
-    EXPECT_EQ(fb.At(1, 0), inside ? kBlack : kRed);
+    EXPECT_EQ(At(fb, 0, 0), inside ? kRed : kBlack);
+    EXPECT_EQ(At(fb, 1, 0), inside ? kBlack : kRed);
   }
 }
 
@@ -190,10 +195,10 @@ TEST(Raster, BandedPlaybackOnThreadsMatchesOneBand) {
     if (i > 30) q.mask = MaskTest::VisibleInside;
     queue.Draw(q, reference.Bounds());
   }
-  queue.PlayBand(reference, reference.Bounds());
+  queue.PlayArea(reference, reference.Bounds());
   RasterWorkers workers(3);
   workers.Play(queue, threaded);
-  EXPECT_EQ(reference.Pixels(), threaded.Pixels());
+  EXPECT_TRUE(std::ranges::equal(reference.Pixels(), threaded.Pixels()));
   EXPECT_GT(CountNot(reference, kBlack), 1000);
 }
 

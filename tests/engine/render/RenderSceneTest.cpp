@@ -16,11 +16,11 @@
 namespace puddle {
 namespace render_scene_test {
 
-constexpr uint32_t kRed = PackRgba(255, 0, 0, 255);
-constexpr uint32_t kGreen = PackRgba(0, 255, 0, 255);
-constexpr uint32_t kBlue = PackRgba(0, 0, 255, 255);
-constexpr uint32_t kWhite = PackRgba(255, 255, 255, 255);
-constexpr uint32_t kGrey = PackRgba(51, 51, 51, 255);
+constexpr uint32_t kRed = PackPixel(255, 0, 0, 255);
+constexpr uint32_t kGreen = PackPixel(0, 255, 0, 255);
+constexpr uint32_t kBlue = PackPixel(0, 0, 255, 255);
+constexpr uint32_t kWhite = PackPixel(255, 255, 255, 255);
+constexpr uint32_t kGrey = PackPixel(51, 51, 51, 255);
 
 // A 100 × 200 screen and a main camera 20 units high: 10 pixels per unit, world (0, 0) at the
 // screen centre. Sprites are made at run time: a white square one unit across.

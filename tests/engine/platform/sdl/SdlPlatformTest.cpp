@@ -17,6 +17,7 @@ class OffscreenWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("PUDDLE_RENDERER", "software", 1);  // no OpenGL: its drivers keep memory to the end
     PlatformOptions options;
     options.screenWidth = 160;
     options.screenHeight = 256;
@@ -30,6 +31,7 @@ class OffscreenWindow : public ::testing::Test {
   void TearDown() override {
     platform_.reset();
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("PUDDLE_RENDERER");
   }
   std::unique_ptr<SdlPlatform> platform_;
 };

@@ -1,0 +1,360 @@
+// A frame redrawn only where it changed must equal the frame drawn whole, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/FrameDamage.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SoftwareRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace puddle {
+namespace redraw_test {
+
+// Where two framebuffers differ first, or "" when they are equal.
+std::string FirstDifference(const Framebuffer& a, const Framebuffer& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.At(x, y) != b.At(x, y)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "pixel (%d, %d): %08x redrawn, %08x whole", x, y, a.At(x, y), b.At(x, y));
+        return text;
+      }
+  return {};
+}
+
+RasterTexture Noise(int w, int h, uint32_t seed, bool opaque) {
+  Bitmap picture(w, h);
+  std::mt19937 rng(seed);
+  for (uint32_t& p : picture.pixels) {
+    p = rng() & 0x00ffffffu;
+    uint32_t a = opaque ? 255 : (rng() % 4 == 0 ? 0 : rng() % 256);
+    p |= a << 24;
+  }
+  return RasterTexture::FromStraight(picture);
+}
+
+// Random frames of quads that move, change, come, go and swap places over an opaque background,
+// with masks; every frame is drawn both ways.
+TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
+  constexpr int kW = 160, kH = 120;
+  RasterTexture background = Noise(40, 30, 1, true);
+  RasterTexture sprites[3] = {Noise(12, 9, 2, false), Noise(7, 7, 3, false), Noise(20, 4, 4, true)};
+  struct Item {
+    int texture;
+    Vector2 at;
+    float angle, scale;
+    uint32_t tint;
+    MaskTest mask;
+    bool writesMask;
+    Sampling sampling;
+  };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-10, 170), turn(-180, 180), size(0.4f, 3.0f);
+  auto randomItem = [&] {
+    Item it{static_cast<int>(rng() % 3), {pos(rng), pos(rng)}, turn(rng), size(rng), 0xffffffffu, MaskTest::None,
+            rng() % 8 == 0, rng() % 3 ? Sampling::Bilinear : Sampling::Nearest};
+    if (rng() % 3 == 0) it.tint = PremultipliedRgba(Color(0.3f, 0.9f, 0.6f, (rng() % 256) / 255.0f));
+    if (rng() % 4 == 0) it.mask = rng() % 2 ? MaskTest::VisibleInside : MaskTest::VisibleOutside;
+    if (rng() % 5 == 0) it.angle = 0;  // upright ones may cover opaquely
+    return it;
+  };
+  std::vector<Item> items(25);
+  for (Item& it : items) it = randomItem();
+
+  SoftwareRenderer renderer(2);
+  Framebuffer redrawn(kW, kH), whole(kW, kH);
+  int partial = 0, unchanged = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    // 0: nothing changes; 1: a few things change; 2: many.
+    int mood = static_cast<int>(rng() % 3);
+    int changes = mood == 0 ? 0 : mood == 1 ? 1 + static_cast<int>(rng() % 3) : 10;
+    for (int c = 0; c < changes; ++c) {
+      size_t i = rng() % items.size();
+      switch (rng() % 8) {
+        case 0: items[i].at = items[i].at + Vector2{1.5f, -0.7f}; break;
+        case 1: items[i].angle += 3; break;
+        case 2: items[i].tint = PremultipliedRgba(Color(1, 1, 1, (rng() % 256) / 255.0f)); break;
+        case 3: items.insert(items.begin() + static_cast<long>(i), randomItem()); break;
+        case 4: if (items.size() > 5) items.erase(items.begin() + static_cast<long>(i)); break;
+        case 5: std::swap(items[i], items[rng() % items.size()]); break;
+        case 6: items[i].mask = static_cast<MaskTest>(rng() % 3); break;
+        case 7: {  // texels changed in place
+          RasterTexture& t = sprites[rng() % 3];
+          t.texels[rng() % t.texels.size()] ^= 0x00ff00ffu;
+          t.Touch();
+          break;
+        }
+      }
+    }
+    RenderQueue queue;
+    const IntRect all{0, 0, kW, kH};
+    queue.Clear(0xff000000u, all);
+    queue.ClearMask(all);
+    RasterQuad bg;
+    bg.texture = &background;
+    bg.source = {0, 0, 40, 30};
+    bg.toTarget = Matrix3x2::TRS({0, 0}, 0, {4, 4});
+    queue.Draw(bg, all);
+    for (const Item& it : items) {
+      RasterQuad q;
+      q.texture = &sprites[it.texture];
+      q.source = {0, 0, q.texture->width, q.texture->height};
+      q.toTarget = Matrix3x2::TRS(it.at, it.angle, {it.scale * 3, it.scale * 3});
+      q.tint = it.tint;
+      q.sampling = it.sampling;
+      if (it.writesMask) {
+        queue.WriteMask(q, 40, all);
+        continue;
+      }
+      q.mask = it.mask;
+      queue.Draw(q, all);
+    }
+    FrameDamage damage = renderer.Draw(queue, redrawn);
+    whole.ForgetShownFrame();
+    renderer.Draw(queue, whole);
+    std::string difference = FirstDifference(redrawn, whole);
+    ASSERT_EQ(difference, "") << "frame " << frame;
+    if (changes == 0 && frame > 0) {
+      EXPECT_TRUE(damage.Empty()) << "frame " << frame;
+    }
+    if (damage.Empty()) ++unchanged;
+    if (!damage.Empty() && damage.Area() < kW * kH) ++partial;
+  }
+  EXPECT_GT(partial, 50);
+  EXPECT_GT(unchanged, 50);
+}
+
+TEST(Redraw, DamageIsTheOldAndNewBoundsOfWhatChanged) {
+  RasterTexture tex = Noise(4, 4, 5, false);
+  auto frameWith = [&](std::vector<Vector2> positions) {
+    RenderQueue q;
+    for (Vector2 p : positions) {
+      RasterQuad quad;
+      quad.texture = &tex;
+      quad.source = {0, 0, 4, 4};
+      quad.toTarget = Matrix3x2::TRS(p, 0, {4, 4});  // 16 × 16 pixels
+      q.Draw(quad, {0, 0, 256, 256});
+    }
+    return q;
+  };
+  const IntRect screen{0, 0, 256, 256};
+  RenderQueue before = frameWith({{32, 32}, {160, 160}, {96, 200}});
+  struct Case {
+    const char* name;
+    std::vector<Vector2> after;
+    std::vector<Vector2> damagedPoints, untouchedPoints;
+  };
+  const Case cases[] = {
+      {"nothing changed", {{32, 32}, {160, 160}, {96, 200}}, {}, {{40, 40}, {170, 170}}},
+      {"one moved", {{32, 32}, {192, 160}, {96, 200}}, {{165, 165}, {200, 165}}, {{40, 40}, {100, 205}}},
+      {"one removed", {{32, 32}, {96, 200}}, {{165, 165}}, {{40, 40}, {100, 205}}},
+      {"one added in the middle", {{32, 32}, {64, 96}, {160, 160}, {96, 200}}, {{70, 100}}, {{40, 40}, {165, 165}}},
+      // They do not overlap, so one of them drawn again in its new place in the order is enough.
+      {"two swapped places in the order", {{32, 32}, {96, 200}, {160, 160}}, {{165, 165}}, {{40, 40}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderQueue after = frameWith(c.after);
+    FrameDamage damage = DiffFrames(before.Commands(), after.Commands(), screen);
+    auto damaged = [&](Vector2 p) {
+      return std::any_of(damage.rects.begin(), damage.rects.end(), [&](const IntRect& r) {
+        return p.x >= r.x && p.x < r.XMax() && p.y >= r.y && p.y < r.YMax();
+      });
+    };
+    for (Vector2 p : c.damagedPoints) EXPECT_TRUE(damaged(p)) << p.x << "," << p.y;
+    for (Vector2 p : c.untouchedPoints) EXPECT_FALSE(damaged(p)) << p.x << "," << p.y;
+    EXPECT_EQ(damage.Empty(), c.damagedPoints.empty());
+    for (size_t i = 0; i < damage.rects.size(); ++i)
+      for (size_t j = i + 1; j < damage.rects.size(); ++j) EXPECT_FALSE(damage.rects[i].Overlaps(damage.rects[j]));
+  }
+  // The same quad over texels changed in place (a texture written by code) is a change.
+  RenderQueue same = frameWith({{32, 32}, {160, 160}, {96, 200}});
+  tex.Touch();
+  RenderQueue touched = frameWith({{32, 32}, {160, 160}, {96, 200}});
+  EXPECT_TRUE(DiffFrames(same.Commands(), same.Commands(), screen).Empty());
+  EXPECT_EQ(DiffFrames(same.Commands(), touched.Commands(), screen).Area(),
+            DiffFrames({}, touched.Commands(), screen).Area())
+      << "all three are drawn again";
+}
+
+TEST(Redraw, AnOpaqueUprightLayerHidesWhatIsDrawnBeforeIt) {
+  RasterTexture opaque = Noise(8, 8, 6, true);
+  RasterTexture holed = Noise(8, 8, 6, true);
+  holed.texels[9] = 0;
+  holed.Touch();
+  const IntRect screen{0, 0, 64, 64};
+  struct Case {
+    const char* name;
+    const RasterTexture* texture;
+    float angle;
+    uint32_t tint;
+    MaskTest mask;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"opaque, upright, untinted", &opaque, 0, 0xffffffffu, MaskTest::None, true},
+      {"tinted but opaque", &opaque, 0, PremultipliedRgba(Color(0.5f, 1, 1, 1)), MaskTest::None, true},
+      {"a transparent texel", &holed, 0, 0xffffffffu, MaskTest::None, false},
+      {"faded", &opaque, 0, PremultipliedRgba(Color(1, 1, 1, 0.9f)), MaskTest::None, false},
+      {"turned", &opaque, 1, 0xffffffffu, MaskTest::None, false},
+      {"masked", &opaque, 0, 0xffffffffu, MaskTest::VisibleInside, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderQueue q;
+    q.Clear(0xff000000u, screen);
+    q.ClearMask(screen);
+    RasterQuad layer;
+    layer.texture = c.texture;
+    layer.source = {0, 0, 8, 8};
+    layer.toTarget = Matrix3x2::TRS({-1, -1}, c.angle, {8.5f, 8.5f});
+    layer.tint = c.tint;
+    layer.mask = c.mask;
+    q.Draw(layer, screen);
+    SoftwareRenderer renderer(1);
+    EXPECT_EQ(renderer.FirstVisibleCommand(q, {0, 0, 64, 64}), c.hides ? 2u : 0u);
+  }
+}
+
+// A scene with what the game draws: a background, turning and fading sprites, a moving mask with
+// sprites inside and outside it, a particle fountain, a texture written by code, UI text that
+// changes, a sliding panel and a filling gauge on an overlay canvas, and then another scene.
+TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
+  Screen::SetSize(180, 288);
+  Engine engine;
+  engine.CreateScene("RedrawA");
+  auto square = [](Color c, int size) {
+    Ref<Texture> t = Texture::Create(size, size);
+    std::vector<Color> pixels(static_cast<size_t>(size) * size, c);
+    for (int i = 0; i < size; ++i) pixels[static_cast<size_t>(i)] = Color(c.r, c.g, c.b, 0.5f);  // a soft top row
+    t->SetPixels(pixels);
+    t->Apply();
+    return Sprite::Create(t, {0, 0, size, size}, {0.5f, 0.5f}, static_cast<float>(size));
+  };
+  auto build = [&](int variant) {
+    Ref<SceneObject> cam = SceneObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetPosition({0, 0, -10});
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    Ref<Texture> sky = Texture::Create(9, 16);
+    std::vector<Color> gradient;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 9; ++x) gradient.push_back(Color(0.3f + y * 0.04f, 0.6f, 0.9f - x * 0.05f, 1));
+    sky->SetPixels(gradient);
+    sky->Apply();
+    Ref<SceneObject> bg = SceneObject::Create("Background");
+    bg->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(sky, {0, 0, 9, 16}, {0.5f, 0.5f}, 1.5f);
+    bg->GetComponent<SpriteRenderer>()->sortingOrder = -10;
+    for (int i = 0; i < 4; ++i) {
+      Ref<SceneObject> o = SceneObject::Create("Slime" + std::to_string(i));
+      o->SetPosition({-2.0f + i * 1.3f, -1.0f + i * 0.4f, 0});
+      auto* r = o->AddComponent<SpriteRenderer>();
+      r->sprite = square(Color(0.2f * i, 1 - 0.2f * i, 0.5f, 1), 6 + variant);
+      r->sortingOrder = i % 2;
+    }
+    Ref<SceneObject> mask = SceneObject::Create("Torch");
+    mask->AddComponent<SpriteMask>()->sprite = square(Color::White(), 5);
+    mask->SetLocalScale({2, 2, 1});
+    for (int i = 0; i < 2; ++i) {
+      Ref<SceneObject> o = SceneObject::Create(i ? "Outside" : "Inside");
+      o->SetPosition({0.5f - i, 1.5f, 0});
+      o->SetLocalScale({1.5f, 1.5f, 1});
+      auto* r = o->AddComponent<SpriteRenderer>();
+      r->sprite = square(Color(1, 0.5f * i, 0, 1), 4);
+      r->maskInteraction = i ? SpriteMaskInteraction::VisibleOutsideMask : SpriteMaskInteraction::VisibleInsideMask;
+      r->sortingOrder = 5;
+    }
+    Ref<SceneObject> fountain = SceneObject::Create("Fountain");
+    fountain->SetPosition({0, -3, 0});
+    auto* p = fountain->AddComponent<ParticleSystem>();
+    p->main.startLifetime = 1.2f;
+    p->main.startSpeed = 2;
+    p->main.gravityModifier = 0.3f;
+    p->emission.rateOverTime = 20;
+    p->randomSeed = 3 + static_cast<uint32_t>(variant);
+    p->main.startSize = 0.3f;
+
+    Ref<SceneObject> canvasObject = SceneObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto element = [&](const std::string& name, Vector2 centre, Vector2 size) {
+      Ref<SceneObject> o = SceneObject::Create(name, canvasObject);
+      auto* rt = o->AddComponent<RectTransform>();
+      rt->sizeDelta = size;
+      rt->anchoredPosition = centre;
+      return o;
+    };
+    Ref<SceneObject> label = element("Label", {0, 110}, {170, 40});
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 18;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->SetText("すらいむ 0");
+    Ref<SceneObject> panel = element("Panel", {-200, 0}, {150, 100});
+    panel->AddComponent<Image>()->color = Color(1, 1, 1, 0.8f);
+    Ref<SceneObject> gauge = element("Gauge", {0, -120}, {120, 12});
+    auto* fill = gauge->AddComponent<Image>();
+    fill->sprite = square(Color(0, 0.8f, 0.2f, 1), 4);
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0;
+  };
+  build(0);
+
+  RenderSystem& rs = RenderSystem::Instance();
+  Framebuffer redrawn(180, 288), whole(180, 288);
+  Ref<Texture> painted = Texture::Create(4, 4);
+  int partial = 0, unchanged = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    engine.Step(1.0f / 60.0f);
+    if (frame == 150) {
+      // A scene change: everything goes, another scene comes.
+      Scene& next = engine.CreateScene("RedrawB");
+      engine.UnloadScene(engine.FindScene("RedrawA"));
+      engine.SetActiveScene(&next);
+      build(1);
+    }
+    if (auto s = engine.FindObject("Slime1"); s && frame % 3 == 0) s->SetLocalEulerAngles({0, 0, frame * 4.0f});
+    if (auto s = engine.FindObject("Slime2"); s && frame < 60) s->GetComponent<SpriteRenderer>()->color.a = 1 - frame / 60.0f;
+    if (auto t = engine.FindObject("Torch"); t && frame % 2 == 0) t->SetPosition({std::sin(frame * 0.1f) * 1.5f, 1.5f, 0});
+    if (auto l = engine.FindObject("Canvas/Label"); l && frame % 40 == 0)
+      l->GetComponent<Text>()->SetText("すらいむ " + std::to_string(frame / 40));
+    if (auto p = engine.FindObject("Canvas/Panel"); p && frame >= 80 && frame < 110)
+      p->GetComponent<RectTransform>()->anchoredPosition = {-200 + (frame - 80) * 7.0f, 0};
+    if (auto g = engine.FindObject("Canvas/Gauge"); g && frame % 5 == 0)
+      g->GetComponent<Image>()->fillAmount = Mathf::Clamp01(frame / 150.0f);
+    if (frame == 120) {  // a texture written by code under a sprite that stays where it is
+      Ref<SceneObject> o = SceneObject::Create("Painted");
+      o->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(painted, {0, 0, 4, 4}, {0.5f, 0.5f}, 2);
+    }
+    if (frame >= 120 && frame % 4 == 0) {
+      painted->SetPixel(frame % 4, (frame / 4) % 4, Color(1, 0, 0.5f, 1));
+      painted->Apply();
+    }
+    if (frame == 60) engine.FindObject("Fountain")->GetComponent<ParticleSystem>()->Stop(true);
+    if (frame == 140) engine.FindObject("Slime3")->SetActive(false);
+
+    const RenderQueue& queue = rs.Record(180, 288);
+    FrameDamage damage = rs.Software().Draw(queue, redrawn);
+    whole.ForgetShownFrame();
+    rs.Software().Draw(queue, whole);
+    std::string difference = FirstDifference(redrawn, whole);
+    ASSERT_EQ(difference, "") << "frame " << frame;
+    if (damage.Empty()) ++unchanged;
+    else if (damage.Area() < 180 * 288) ++partial;
+  }
+  EXPECT_GT(partial, 100);
+  EXPECT_GT(unchanged, 0) << "frames 110 to 120 and others change nothing on screen";
+  RuntimeAssets::Clear();
+}
+
+}  // namespace redraw_test
+}  // namespace puddle
