@@ -28,7 +28,7 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
-Rgb Unpack(uint32_t p) { return {PixelR(p), PixelG(p), PixelB(p)}; }
+Rgb Unpack(uint32_t p) { return {PixelRedOf(p), PixelGreenOf(p), PixelBlueOf(p)}; }  // a framebuffer word
 bool Near(Rgb p, Rgb want, int tolerance = 40) {
   return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance;
 }
