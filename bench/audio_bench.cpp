@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <span>
-#include <string>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/AudioStream.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/audio/Resampler.hpp"
@@ -91,24 +93,60 @@ void BM_DecodeOggFourSecondStereo(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOggFourSecondStereo)->Unit(benchmark::kMillisecond);
 
-// Loading the title music as the game does (baked 44.1 kHz WAV: decode, resample to 48 kHz);
-// reports the clip's resident PCM size. Skipped when the content has not been baked.
-void BM_LoadBakedTitleMusic(benchmark::State& state) {
-  std::ifstream in(std::string(SLIME_CONTENT_BAKED_DIR) + "/audio/BGM_Top.wav", std::ios::binary);
+std::vector<std::byte> ReadBaked(const std::string& file) {
+  std::ifstream in(std::string(SLIME_CONTENT_BAKED_DIR) + "/audio/" + file, std::ios::binary);
   std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (chars.empty()) {
-    state.SkipWithError("baked BGM_Top.wav not found (build the content first)");
+  auto bytes = std::as_bytes(std::span<const char>(chars.data(), chars.size()));
+  return {bytes.begin(), bytes.end()};
+}
+
+// Loading the title music as the game does (baked 48 kHz Ogg Vorbis: checked and kept compressed,
+// to be streamed); reports what stays resident. Skipped when the content has not been baked.
+void BM_LoadBakedTitleMusic(benchmark::State& state) {
+  const std::vector<std::byte> bytes = ReadBaked("BGM_Top.ogg");
+  if (bytes.empty()) {
+    state.SkipWithError("baked BGM_Top.ogg not found (build the content first)");
     return;
   }
-  auto bytes = std::as_bytes(std::span<const char>(chars.data(), chars.size()));
   size_t resident = 0;
   for (auto _ : state) {
     auto clip = puddle::AudioClip::FromBytes(bytes, "BGM_Top");
-    resident = clip->Pcm()->samples16.size() * sizeof(int16_t) + clip->Pcm()->samples.size() * sizeof(float);
+    resident = clip->Stream() ? clip->Stream()->EncodedBytes() : clip->Pcm()->samples16.size() * sizeof(int16_t);
     benchmark::DoNotOptimize(clip.get());
   }
   state.counters["resident_MB"] = static_cast<double>(resident) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadBakedTitleMusic)->Unit(benchmark::kMillisecond);
+
+// The busiest mix again, with the music streamed: voice 1 is the title music decoded block by
+// block as it plays, the other fifteen as in BM_MixSixteenVoices. Arg 1 plays the same music
+// decoded whole instead, for the side-by-side cost of streaming.
+void BM_MixWithStreamedMusic(benchmark::State& state) {
+  const std::vector<std::byte> bytes = ReadBaked("BGM_Top.ogg");
+  if (bytes.empty()) {
+    state.SkipWithError("baked BGM_Top.ogg not found (build the content first)");
+    return;
+  }
+  const bool decoded = state.range(1) != 0;
+  const int block = static_cast<int>(state.range(0));
+  puddle::Mixer m(48000);
+  if (decoded) {
+    auto pcm = std::make_shared<puddle::AudioBuffer>(puddle::AudioDecoder::DecodeOggVorbis(bytes, "BGM_Top"));
+    pcm->Compact();
+    m.Start({1, pcm, 0.8f, true, 0});
+  } else {
+    m.Start({1, nullptr, 0.8f, true, 0, 0, puddle::StreamedSound::FromOggVorbis(bytes, "BGM_Top")});
+  }
+  auto music = Tone(2, 10.0, 220);
+  auto effect = Tone(1, 0.7, 880);
+  for (puddle::VoiceId id = 2; id <= 16; ++id) m.Start({id, id <= 8 ? music : effect, 0.8f, true, 0});
+  std::vector<float> out(static_cast<size_t>(block) * 2);
+  for (auto _ : state) {
+    m.Render(out.data(), block);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * block);
+}
+BENCHMARK(BM_MixWithStreamedMusic)->ArgsProduct({{512, 1024}, {0, 1}})->ArgNames({"block", "decoded"});
 
 }  // namespace

@@ -15,8 +15,17 @@ void CheckPlayable(const AudioBuffer& pcm, const std::string& name) {
 
 }  // namespace
 
-AudioBuffer AudioClip::DecodeForPlaying(std::span<const std::byte> bytes, const std::string& name) {
-  return MakePlayable(AudioDecoder::Decode(bytes, name, /*allowCompact=*/true), name);
+PlayableSound AudioClip::PrepareForPlaying(std::span<const std::byte> bytes, const std::string& name) {
+  // Short files (effects, voices) are decoded without a look: they cannot hold that much music.
+  constexpr size_t kTooSmallToStream = 32 * 1024;
+  if (AudioDecoder::Detect(bytes) == AudioFormat::OggVorbis && bytes.size() >= kTooSmallToStream) {
+    auto stream = StreamedSound::FromOggVorbis(std::vector<std::byte>(bytes.begin(), bytes.end()), name);
+    if (stream->SampleRate() == AudioSystem::kSampleRate &&
+        static_cast<double>(stream->Frames()) >= kStreamFromSeconds * AudioSystem::kSampleRate) {
+      return {{}, std::move(stream)};
+    }
+  }
+  return {MakePlayable(AudioDecoder::Decode(bytes, name, /*allowCompact=*/true), name), nullptr};
 }
 
 AudioBuffer AudioClip::MakePlayable(AudioBuffer decoded, const std::string& name) {
@@ -32,23 +41,34 @@ AudioBuffer AudioClip::MakePlayable(AudioBuffer decoded, const std::string& name
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromBytes(std::span<const std::byte> bytes, const std::string& name) {
-  return FromPlayable(DecodeForPlaying(bytes, name), name);
+  return FromPlayable(PrepareForPlaying(bytes, name), name);
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromBuffer(AudioBuffer decoded, const std::string& name) {
-  return FromPlayable(MakePlayable(std::move(decoded), name), name);
+  return FromPlayable({MakePlayable(std::move(decoded), name), nullptr}, name);
 }
 
-std::unique_ptr<AudioClip> AudioClip::FromPlayable(AudioBuffer playable, const std::string& name) {
-  CheckPlayable(playable, name);
+std::unique_ptr<AudioClip> AudioClip::FromPlayable(PlayableSound playable, const std::string& name) {
   auto clip = std::make_unique<AudioClip>();
   clip->SetAddress(name);
-  clip->channels_ = playable.channels;
-  clip->frequency_ = playable.madeAtRate > 0 ? playable.madeAtRate : playable.sampleRate;
-  clip->samples_ = playable.madeFrames > 0 ? playable.madeFrames : playable.Frames();
+  if (playable.stream) {
+    const StreamedSound& s = *playable.stream;
+    clip->channels_ = s.Channels();
+    clip->frequency_ = s.SampleRate();
+    clip->samples_ = s.Frames();
+    clip->stream_ = std::move(playable.stream);
+  } else {
+    AudioBuffer& pcm = playable.pcm;
+    CheckPlayable(pcm, name);
+    clip->channels_ = pcm.channels;
+    clip->frequency_ = pcm.madeAtRate > 0 ? pcm.madeAtRate : pcm.sampleRate;
+    clip->samples_ = pcm.madeFrames > 0 ? pcm.madeFrames : pcm.Frames();
+    clip->pcm_ = std::make_shared<const AudioBuffer>(std::move(pcm));
+  }
   clip->length_ = static_cast<float>(static_cast<double>(clip->samples_) / clip->frequency_);
-  clip->pcm_ = std::make_shared<const AudioBuffer>(std::move(playable));
   return clip;
 }
+
+int64_t AudioClip::PlayFrames() const { return stream_ ? stream_->Frames() : pcm_->Frames(); }
 
 }  // namespace puddle

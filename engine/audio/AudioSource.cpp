@@ -38,6 +38,7 @@ void AudioSource::StartMain(StartAt when, double value) {
   if (!c) return;
   VoiceRequest r;
   r.clip = c->Pcm();
+  r.stream = c->Stream();
   r.volume = volume;
   r.loop = loop;
   r.offsetFrames = std::exchange(startOffsetFrames_, 0);
@@ -113,6 +114,7 @@ void AudioSource::PlayOneShot(Ref<AudioClip> oneShotClip, float volumeScale) {
   float scale = std::max(0.0f, std::isfinite(volumeScale) ? volumeScale : 0.0f);
   VoiceRequest r;
   r.clip = c->Pcm();
+  r.stream = c->Stream();
   r.volume = volume * scale;
   VoiceId id = AudioSystem::Current().Start(std::move(r));
   if (paused_) AudioSystem::Current().Pause(id);
@@ -139,7 +141,7 @@ float AudioSource::Time() const {
 void AudioSource::SetTime(float seconds) {
   AudioClip* c = clip.Get();
   if (!c) return;
-  int64_t frames = c->Pcm()->Frames();
+  int64_t frames = c->PlayFrames();
   double s = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 0.0;
   startOffsetFrames_ = std::min<int64_t>(std::llround(s * AudioSystem::kSampleRate), frames - 1);
   if (!Alive(main_)) return;  // applies to the next Play

@@ -29,6 +29,7 @@ void AudioSystem::ResetCurrent() { CurrentSlot().reset(); }
 VoiceId AudioSystem::Start(VoiceRequest request) {
   VoiceId id = nextId_++;
   Command c{Command::Kind::Start, id};
+  if (request.stream) c.reader = request.stream->OpenReader();
   c.request = std::move(request);
   pending_.push_back(std::move(c));
   return id;
@@ -56,6 +57,8 @@ void AudioSystem::ApplyCommands() {
         VoiceStart s;
         s.id = c.id;
         s.clip = std::move(c.request.clip);
+        s.stream = std::move(c.request.stream);
+        s.reader = std::move(c.reader);
         s.volume = c.request.volume;
         s.loop = c.request.loop;
         s.clipOffsetFrames = c.request.offsetFrames;

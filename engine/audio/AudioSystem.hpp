@@ -28,6 +28,7 @@ struct VoiceRequest {
   enum class When : uint8_t { AtOnce, AfterDelay, AtClockFrame } when = When::AtOnce;
   int64_t frames = 0;  // the delay, or the clock frame, in mixer frames
   int64_t offsetFrames = 0;  // where in the clip to begin
+  std::shared_ptr<const StreamedSound> stream;  // instead of `clip`: decoded while it plays
 };
 
 class AudioSystem {
@@ -88,6 +89,7 @@ class AudioSystem {
     VoiceId id;
     float value = 0;
     VoiceRequest request;
+    std::shared_ptr<AudioStreamReader> reader;  // opened on the main thread, not the audio thread
   };
 
   void ApplyCommands();  // under mutex_

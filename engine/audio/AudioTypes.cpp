@@ -34,12 +34,12 @@ Catalog::Prepared PrepareSoundFile(const CatalogEntry& entry) {
   auto data = ReadFileBytes(entry.path);
   if (!data) throw CatalogException(entry.address, "Cannot read sound '" + entry.address + "' from '" + entry.path.string() + "'.");
   auto bytes = std::as_bytes(std::span<const uint8_t>(data->data(), data->size()));
-  return std::make_shared<AudioBuffer>(AudioClip::DecodeForPlaying(bytes, entry.address));
+  return std::make_shared<PlayableSound>(AudioClip::PrepareForPlaying(bytes, entry.address));
 }
 
 std::vector<std::unique_ptr<Asset>> FinishSoundFile(const CatalogEntry& entry, const Catalog::Prepared& prepared, Catalog&) {
   std::vector<std::unique_ptr<Asset>> out;
-  out.push_back(AudioClip::FromPlayable(std::move(*static_cast<AudioBuffer*>(prepared.get())), entry.address));
+  out.push_back(AudioClip::FromPlayable(std::move(*static_cast<PlayableSound*>(prepared.get())), entry.address));
   return out;
 }
 

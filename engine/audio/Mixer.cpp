@@ -40,15 +40,25 @@ void Mixer::RampTo(Voice& v, float target, int frames) {
 }
 
 void Mixer::Start(const VoiceStart& s) {
-  if (!s.clip || s.clip->Frames() == 0 || s.clip->channels < 1 || s.clip->channels > 2) return;
   if (Find(s.id)) return;
   Voice v;
+  if (s.stream) {
+    if (s.stream->Frames() == 0 || s.stream->SampleRate() != sampleRate_) return;
+    v.reader = s.reader && &s.reader->Sound() == s.stream.get() ? s.reader : std::shared_ptr<AudioStreamReader>(s.stream->OpenReader());
+    v.length = s.stream->Frames();
+    v.channels = s.stream->Channels();
+  } else {
+    if (!s.clip || s.clip->Frames() == 0) return;
+    v.clip = s.clip;
+    v.length = s.clip->Frames();
+    v.channels = s.clip->channels;
+  }
+  if (v.channels < 1 || v.channels > 2) return;
   v.id = s.id;
-  v.clip = s.clip;
   v.loop = s.loop;
   v.volume = std::max(0.0f, s.volume);
   v.startFrame = s.startFrame;
-  v.position = std::clamp<int64_t>(s.clipOffsetFrames, 0, s.clip->Frames() - 1);
+  v.position = std::clamp<int64_t>(s.clipOffsetFrames, 0, v.length - 1);
   voices_.push_back(std::move(v));
 }
 
@@ -122,77 +132,92 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
     v.gain = 0.0f;
     RampTo(v, v.volume, kStartRampFrames);
   }
-  if (v.phase != VoicePhase::Playing) return;
+  while (n < frames && v.phase == VoicePhase::Playing) {
+    if (v.reader) {
+      if constexpr (kMix) {
+        if (v.position < v.blockStart || v.position >= v.blockStart + v.blockFrames) FillBlock(v);
+        if (v.blockFrames <= 0) {  // the reader gave nothing: end rather than spin
+          v.phase = VoicePhase::Finished;
+          break;
+        }
+        const float* src = v.block.data() + (v.position - v.blockStart) * v.channels;
+        n = MixStretch<kMix>(v, out, frames, n, src, v.blockStart + v.blockFrames - v.position);
+      } else {
+        n = MixStretch<kMix>(v, out, frames, n, static_cast<const float*>(nullptr), v.length - v.position);
+      }
+    } else if (v.clip->IsCompact()) {
+      n = MixStretch<kMix>(v, out, frames, n, v.clip->samples16.data() + v.position * v.channels, v.length - v.position);
+    } else {
+      n = MixStretch<kMix>(v, out, frames, n, v.clip->samples.data() + v.position * v.channels, v.length - v.position);
+    }
+  }
+}
 
-  const AudioBuffer& clip = *v.clip;
-  const int64_t length = clip.Frames();
-  const int channels = clip.channels;
-  if (clip.IsCompact())
-    RenderVoiceFrom<kMix>(v, out, frames, n, clip.samples16.data(), length, channels);
-  else
-    RenderVoiceFrom<kMix>(v, out, frames, n, clip.samples.data(), length, channels);
+void Mixer::FillBlock(Voice& v) {
+  AudioStreamReader& r = *v.reader;
+  if (r.Position() != v.position) r.Seek(v.position);
+  v.block.resize(static_cast<size_t>(kStreamBlockFrames) * static_cast<size_t>(v.channels));
+  v.blockStart = v.position;
+  v.blockFrames = r.Read(v.block.data(), kStreamBlockFrames);
 }
 
 template <bool kMix, typename Sample>
-void Mixer::RenderVoiceFrom(Voice& v, float* out, int frames, int n, const Sample* src, int64_t length, int channels) {
+int Mixer::MixStretch(Voice& v, float* out, int frames, int n, const Sample* s, int64_t available) {
   // 16-bit clips are scaled once per sample; float ones pass through.
   constexpr float kScale = std::is_same_v<Sample, int16_t> ? 1.0f / 32768.0f : 1.0f;
+  const int channels = v.channels;
+  const int64_t untilEnd = v.length - v.position;
+  int seg = static_cast<int>(std::min<int64_t>({frames - n, untilEnd, available}));
+  if (v.rampLeft > 0) seg = std::min(seg, v.rampLeft);
+  const bool tapering = !v.loop && untilEnd - seg < kEndTaperFrames;
 
-  while (n < frames) {
-    const int64_t untilEnd = length - v.position;
-    int seg = static_cast<int>(std::min<int64_t>(frames - n, untilEnd));
-    if (v.rampLeft > 0) seg = std::min(seg, v.rampLeft);
-    const bool tapering = !v.loop && untilEnd - seg < kEndTaperFrames;
-
-    if constexpr (kMix) {
-      float g = v.gain;
-      const float step = v.rampLeft > 0 ? v.gainStep : 0.0f;
-      float* o = out + static_cast<ptrdiff_t>(n) * kChannels;
-      const Sample* s = src + v.position * channels;
-      if (!tapering && channels == 1) {
-        for (int i = 0; i < seg; ++i, g += step) {
-          float x = static_cast<float>(s[i]) * kScale * g;
-          o[2 * i] += x;
-          o[2 * i + 1] += x;
-        }
-      } else if (!tapering) {
-        for (int i = 0; i < seg; ++i, g += step) {
-          o[2 * i] += static_cast<float>(s[2 * i]) * kScale * g;
-          o[2 * i + 1] += static_cast<float>(s[2 * i + 1]) * kScale * g;
-        }
-      } else {
-        for (int i = 0; i < seg; ++i, g += step) {
-          int64_t remaining = untilEnd - i;
-          float env = remaining < kEndTaperFrames ? static_cast<float>(remaining) / kEndTaperFrames : 1.0f;
-          float l = static_cast<float>(s[i * channels]) * kScale * g * env;
-          float r = channels == 1 ? l : static_cast<float>(s[i * channels + 1]) * kScale * g * env;
-          o[2 * i] += l;
-          o[2 * i + 1] += r;
-        }
+  if constexpr (kMix) {
+    float g = v.gain;
+    const float step = v.rampLeft > 0 ? v.gainStep : 0.0f;
+    float* o = out + static_cast<ptrdiff_t>(n) * kChannels;
+    if (!tapering && channels == 1) {
+      for (int i = 0; i < seg; ++i, g += step) {
+        float x = static_cast<float>(s[i]) * kScale * g;
+        o[2 * i] += x;
+        o[2 * i + 1] += x;
       }
-    }
-
-    v.position += seg;
-    n += seg;
-    if (v.rampLeft > 0) {
-      v.rampLeft -= seg;
-      v.gain = v.rampLeft == 0 ? v.target : v.gain + v.gainStep * static_cast<float>(seg);
-      if (v.rampLeft == 0 && v.after != After::Nothing) {
-        After what = v.after;
-        v.after = After::Nothing;
-        v.phase = what == After::Pause ? VoicePhase::Paused : VoicePhase::Finished;
-        return;
+    } else if (!tapering) {
+      for (int i = 0; i < seg; ++i, g += step) {
+        o[2 * i] += static_cast<float>(s[2 * i]) * kScale * g;
+        o[2 * i + 1] += static_cast<float>(s[2 * i + 1]) * kScale * g;
       }
-    }
-    if (v.position >= length) {
-      if (v.loop) {
-        v.position = 0;
-      } else {
-        v.phase = VoicePhase::Finished;
-        return;
+    } else {
+      for (int i = 0; i < seg; ++i, g += step) {
+        int64_t remaining = untilEnd - i;
+        float env = remaining < kEndTaperFrames ? static_cast<float>(remaining) / kEndTaperFrames : 1.0f;
+        float l = static_cast<float>(s[i * channels]) * kScale * g * env;
+        float r = channels == 1 ? l : static_cast<float>(s[i * channels + 1]) * kScale * g * env;
+        o[2 * i] += l;
+        o[2 * i + 1] += r;
       }
     }
   }
+
+  v.position += seg;
+  n += seg;
+  if (v.rampLeft > 0) {
+    v.rampLeft -= seg;
+    v.gain = v.rampLeft == 0 ? v.target : v.gain + v.gainStep * static_cast<float>(seg);
+    if (v.rampLeft == 0 && v.after != After::Nothing) {
+      After what = v.after;
+      v.after = After::Nothing;
+      v.phase = what == After::Pause ? VoicePhase::Paused : VoicePhase::Finished;
+      return n;
+    }
+  }
+  if (v.position >= v.length) {
+    if (v.loop) {
+      v.position = 0;
+    } else {
+      v.phase = VoicePhase::Finished;
+    }
+  }
+  return n;
 }
 
 void Mixer::Render(float* out, int frames) {

@@ -5,11 +5,15 @@
 // Every audible change is ramped so nothing clicks: a voice fades in over kStartRampFrames, stop and
 // pause fade out over kStopRampFrames, volume changes glide over kVolumeRampFrames, and a clip that
 // ends by itself tapers over its last kEndTaperFrames. Loops wrap sample-exactly with no gap.
+//
+// A voice plays decoded PCM (`clip`) or a stream (`stream`, music), which it decodes itself in
+// blocks of kStreamBlockFrames as it goes; advancing without mixing decodes nothing.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/AudioBuffer.hpp"
+#include "engine/audio/AudioStream.hpp"
 
 namespace puddle {
 
@@ -29,6 +33,10 @@ struct VoiceStart {
   bool loop = false;
   int64_t startFrame = 0;  // on the mixer clock; at or before the current clock means "at once"
   int64_t clipOffsetFrames = 0;
+  // Instead of `clip`: a sound decoded while it plays (at the mixer's rate, mono or stereo), and
+  // optionally its reader, opened by the caller so that the audio thread need not.
+  std::shared_ptr<const StreamedSound> stream;
+  std::shared_ptr<AudioStreamReader> reader;
 };
 
 struct VoiceStatus {
@@ -44,6 +52,7 @@ class Mixer {
   static constexpr int kStopRampFrames = 240;    // 5 ms
   static constexpr int kVolumeRampFrames = 240;  // 5 ms
   static constexpr int kEndTaperFrames = 96;     // 2 ms
+  static constexpr int kStreamBlockFrames = 2048;  // decoded at a time for a streamed voice
 
   explicit Mixer(int sampleRate);
 
@@ -72,6 +81,12 @@ class Mixer {
   struct Voice {
     VoiceId id = 0;
     std::shared_ptr<const AudioBuffer> clip;
+    std::shared_ptr<AudioStreamReader> reader;  // a streamed voice
+    std::vector<float> block;                    // its decoded frames [blockStart, blockStart + blockFrames)
+    int64_t blockStart = 0;
+    int blockFrames = 0;
+    int64_t length = 0;
+    int channels = 1;
     VoicePhase phase = VoicePhase::Scheduled;
     bool loop = false;
     bool startWhenResumed = false;  // paused before it started
@@ -89,8 +104,13 @@ class Mixer {
   static void RampTo(Voice& v, float target, int frames);
   template <bool kMix>
   void RenderVoice(Voice& v, float* out, int frames);
+  // Mixes one stretch of the voice into `out` from frame `n`, at most `available` frames of
+  // `src` (the samples at the voice's position) and up to the next ramp, end or loop point.
+  // Returns the next frame to render; the voice is no longer playing when it stopped or paused.
   template <bool kMix, typename Sample>
-  void RenderVoiceFrom(Voice& v, float* out, int frames, int n, const Sample* src, int64_t length, int channels);
+  int MixStretch(Voice& v, float* out, int frames, int n, const Sample* src, int64_t available);
+  // Decodes the block that holds the voice's position.
+  static void FillBlock(Voice& v);
 
   int sampleRate_;
   int64_t clock_ = 0;

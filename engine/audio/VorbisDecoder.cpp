@@ -6,18 +6,14 @@
 #include <memory>
 
 #include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/VorbisMemoryReader.hpp"
 
 namespace puddle {
 
 namespace {
 
-struct MemoryReader {
-  std::span<const std::byte> bytes;
-  size_t pos = 0;
-};
-
 size_t ReadMemory(void* dst, size_t size, size_t count, void* user) {
-  auto* r = static_cast<MemoryReader*>(user);
+  auto* r = static_cast<VorbisMemoryReader*>(user);
   if (size == 0) return 0;
   size_t want = size * count;
   size_t n = std::min(want, r->bytes.size() - r->pos);
@@ -27,7 +23,7 @@ size_t ReadMemory(void* dst, size_t size, size_t count, void* user) {
 }
 
 int SeekMemory(void* user, ogg_int64_t offset, int whence) {
-  auto* r = static_cast<MemoryReader*>(user);
+  auto* r = static_cast<VorbisMemoryReader*>(user);
   ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
                                                                  : static_cast<ogg_int64_t>(r->bytes.size());
   ogg_int64_t target = base + offset;
@@ -36,7 +32,7 @@ int SeekMemory(void* user, ogg_int64_t offset, int whence) {
   return 0;
 }
 
-long TellMemory(void* user) { return static_cast<long>(static_cast<MemoryReader*>(user)->pos); }
+long TellMemory(void* user) { return static_cast<long>(static_cast<VorbisMemoryReader*>(user)->pos); }
 
 [[noreturn]] void FailVorbis(std::string_view source, const std::string& why) {
   throw AudioDecodeException("Cannot decode Ogg Vorbis sound '" + std::string(source) + "': " + why + ".");
@@ -44,11 +40,12 @@ long TellMemory(void* user) { return static_cast<long>(static_cast<MemoryReader*
 
 }  // namespace
 
+ov_callbacks VorbisMemoryReader::Callbacks() { return ov_callbacks{ReadMemory, SeekMemory, nullptr, TellMemory}; }
+
 AudioBuffer AudioDecoder::DecodeOggVorbis(std::span<const std::byte> bytes, std::string_view source) {
-  MemoryReader reader{bytes};
-  ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+  VorbisMemoryReader reader{bytes};
   OggVorbis_File file;
-  int rc = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks);
+  int rc = ov_open_callbacks(&reader, &file, nullptr, 0, VorbisMemoryReader::Callbacks());
   if (rc < 0) FailVorbis(source, "not a Vorbis stream (error " + std::to_string(rc) + ")");
   std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> guard(&file, ov_clear);
 

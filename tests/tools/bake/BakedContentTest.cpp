@@ -11,6 +11,7 @@
 
 #include "tools/bake/art/AtlasReader.hpp"
 #include "tools/bake/sound/AudioClip.hpp"
+#include "tools/bake/sound/BakedClip.hpp"
 #include "tools/bake/sound/Dsp.hpp"
 
 using namespace slime::bake;
@@ -132,7 +133,7 @@ TEST(BakedData, NameTableNamesEveryKindAndColourWithASpokenClip) {
     for (const auto& e : doc["fields"]["slimeNameList"]) {
         pairs.insert({e["type"].get<std::string>(), e["color"].get<std::string>()});
         EXPECT_FALSE(e["name"].get<std::string>().empty());
-        EXPECT_TRUE(fs::exists(kBaked / "audio" / (e["audioClipName"].get<std::string>() + ".wav"))) << e["audioClipName"];
+        EXPECT_FALSE(FindBakedClip(kBaked / "audio", e["audioClipName"].get<std::string>()).empty()) << e["audioClipName"];
     }
     for (const auto& t : kTypes) {
         for (const auto& c : kColors) EXPECT_TRUE(pairs.count({t, c})) << t << " " << c;
@@ -142,9 +143,9 @@ TEST(BakedData, NameTableNamesEveryKindAndColourWithASpokenClip) {
 TEST(BakedAudio, EveryClipIsCleanPcmThatDoesNotClip) {
     int count = 0;
     for (const auto& e : fs::recursive_directory_iterator(kBaked / "audio")) {
-        if (e.path().extension() != ".wav") continue;
+        if (!IsBakedClipFile(e.path())) continue;
         ++count;
-        const AudioClip clip = ReadWav(e.path());
+        const AudioClip clip = ReadBakedClip(e.path());
         const std::string name = fs::relative(e.path(), kBaked / "audio").string();
         EXPECT_EQ(clip.sampleRate, kSampleRate) << name;
         EXPECT_LT(PeakLevel(clip), 0.99f) << name;
@@ -160,7 +161,7 @@ TEST(BakedAudio, EveryClipIsCleanPcmThatDoesNotClip) {
 TEST(BakedAudio, HandbellsRingWithinOnePercentOfTheirNotes) {
     for (const char* note : {"C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5"}) {
         const std::string address = std::string("Bell/") + note;
-        const AudioClip clip = ReadWav(kBaked / "audio" / (address + ".wav"));
+        const AudioClip clip = ReadBakedClip(FindBakedClip(kBaked / "audio", address));
         ASSERT_EQ(clip.channels, 1);
         const double expected = NoteFrequency(note);
         const double f = StrongestFrequency(clip.samples, clip.sampleRate, 150, 1200, 1.0);
@@ -174,14 +175,17 @@ TEST(BakedAudio, EveryRecipeBakesItsClip) {
         if (e.path().extension() != ".recipe") continue;
         ++count;
         const fs::path address = fs::relative(e.path(), kSource / "sound" / "effects").replace_extension("");
-        EXPECT_TRUE(fs::exists(kBaked / "audio" / (address.string() + ".wav"))) << address;
+        EXPECT_FALSE(FindBakedClip(kBaked / "audio", address.generic_string()).empty()) << address;
     }
     EXPECT_GT(count, 0);
 }
 
 TEST(BakedAudio, MusicLoopsLastAMinuteAndJoinWithoutAClick) {
     for (const char* address : {"BGM_Top", "BGM_Game", "BGM_Game2"}) {
-        const AudioClip clip = ReadWav(kBaked / "audio" / (std::string(address) + ".wav"));
+        // Music ships as Ogg Vorbis, which the game streams.
+        const fs::path file = FindBakedClip(kBaked / "audio", address);
+        EXPECT_EQ(file.extension(), ".ogg") << address;
+        const AudioClip clip = ReadBakedClip(file);
         EXPECT_GE(clip.Seconds(), 60.0) << address;
         const size_t n = clip.Frames();
         for (int c = 0; c < clip.channels; ++c) {
@@ -206,7 +210,7 @@ TEST(BakedAudio, KanaAndNamesAreAudibleSpeech) {
     for (const auto& t : kTypes) addresses.push_back("Voice/Kind/" + t);
     for (const auto& t : kTypes) addresses.push_back("Voice/Slime/" + t + "/1");
     for (const auto& a : addresses) {
-        const AudioClip clip = ReadWav(kBaked / "audio" / (a + ".wav"));
+        const AudioClip clip = ReadBakedClip(FindBakedClip(kBaked / "audio", a));
         EXPECT_EQ(clip.channels, 1) << a;
         EXPECT_GE(clip.Seconds(), 0.12) << a;
         EXPECT_LE(clip.Seconds(), 2.5) << a;

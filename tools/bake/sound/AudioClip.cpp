@@ -112,6 +112,12 @@ std::uint16_t Get16(const std::uint8_t* p) {
 
 void WriteWav(const std::filesystem::path& path, const AudioClip& clip) {
     if (clip.channels < 1 || clip.channels > 2) throw BakeError(path.string() + ": only mono or stereo clips");
+    const std::vector<std::uint8_t> out = SerializeWav(clip);
+    WriteFileAtomically(path, out.data(), out.size());
+}
+
+std::vector<std::uint8_t> SerializeWav(const AudioClip& clip) {
+    if (clip.channels < 1 || clip.channels > 2) throw BakeError("only mono or stereo clips are written");
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
@@ -131,7 +137,7 @@ void WriteWav(const std::filesystem::path& path, const AudioClip& clip) {
         const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
         Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
-    WriteFileAtomically(path, out.data(), out.size());
+    return out;
 }
 
 AudioClip ParseWav(const std::vector<std::uint8_t>& bytes, const std::string& origin) {

@@ -35,6 +35,7 @@ void TrimSilence(AudioClip& clip, float threshold, double keepMs);
 
 // 16-bit PCM WAV. Writing clamps to full scale; reading accepts 8- and 16-bit PCM.
 void WriteWav(const std::filesystem::path& path, const AudioClip& clip);
+std::vector<std::uint8_t> SerializeWav(const AudioClip& clip);
 AudioClip ReadWav(const std::filesystem::path& path);
 AudioClip ParseWav(const std::vector<std::uint8_t>& bytes, const std::string& origin);
 

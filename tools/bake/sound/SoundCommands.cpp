@@ -6,6 +6,7 @@
 #include "tools/bake/common/Address.hpp"
 #include "tools/bake/common/BakeError.hpp"
 #include "tools/bake/common/Files.hpp"
+#include "tools/bake/sound/BakedClip.hpp"
 #include "tools/bake/sound/Recipe.hpp"
 #include "tools/bake/sound/Score.hpp"
 #include "tools/bake/speech/Speech.hpp"
@@ -33,14 +34,16 @@ int Jobs(const Arguments& args) {
 void RunRecipe(const Arguments& args) {
     const fs::path recipePath = args.Required("recipe");
     const Recipe recipe = ParseRecipe(ReadTextFile(recipePath), recipePath.string());
-    WriteWav(AddressPath(args.Required("out"), args.Required("address"), ".wav"), RenderRecipe(recipe));
+    WriteBakedClip(args.Required("out"), args.Required("address"), RenderRecipe(recipe), ClipKind::Other);
+    WriteStamp(args.Required("stamp"));
 }
 
 void RunScore(const Arguments& args) {
     const fs::path scorePath = args.Required("score");
     const Score score = ParseScore(ReadTextFile(scorePath), scorePath.string());
     const AudioClip clip = RenderScore(score);
-    WriteWav(AddressPath(args.Required("out"), args.Required("address"), ".wav"), clip);
+    WriteBakedClip(args.Required("out"), args.Required("address"), clip, score.loop ? ClipKind::Music : ClipKind::Other);
+    WriteStamp(args.Required("stamp"));
 }
 
 void RunSpeak(const Arguments& args) {

@@ -11,6 +11,7 @@
 #include "tools/bake/common/BakeError.hpp"
 #include "tools/bake/common/Files.hpp"
 #include "tools/bake/sound/AudioClip.hpp"
+#include "tools/bake/sound/BakedClip.hpp"
 #include "tools/bake/sound/Dsp.hpp"
 
 namespace slime::bake {
@@ -21,7 +22,7 @@ void RunSoundSheet(const Arguments& args) {
     const fs::path audio = args.Required("audio");
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(audio)) {
-        if (e.is_regular_file() && e.path().extension() == ".wav") files.push_back(e.path());
+        if (e.is_regular_file() && IsBakedClipFile(e.path())) files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) throw BakeError("no clips under " + audio.string());
@@ -34,7 +35,7 @@ void RunSoundSheet(const Arguments& args) {
     double totalSeconds = 0.0;
     for (const fs::path& file : files) {
         std::string address = fs::relative(file, audio).replace_extension("").generic_string();
-        const AudioClip clip = ReadWav(file);
+        const AudioClip clip = ReadBakedClip(file);
         const double peak = PeakDecibels(clip);
         const double rms = 20.0 * std::log10(std::max(1e-9, RmsLevel(clip)));
         const double activeRms = 20.0 * std::log10(std::max(1e-9, ActiveRmsLevel(clip)));

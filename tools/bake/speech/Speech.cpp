@@ -12,6 +12,7 @@
 #include "tools/bake/common/BakeError.hpp"
 #include "tools/bake/common/Files.hpp"
 #include "tools/bake/common/Process.hpp"
+#include "tools/bake/sound/BakedClip.hpp"
 #include "tools/bake/sound/Dsp.hpp"
 #include "tools/bake/sound/Mastering.hpp"
 
@@ -122,7 +123,7 @@ void SpeakAll(const std::vector<SpeechLine>& lines, const fs::path& outDir, int 
         for (size_t i = next++; i < lines.size(); i = next++) {
             try {
                 const AudioClip clip = Speak(lines[i], outDir / ".speech-scratch");
-                WriteWav(AddressPath(outDir, lines[i].address, ".wav"), clip);
+                WriteBakedClip(outDir, lines[i].address, clip, ClipKind::Other);
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(errorLock);
                 if (firstError.empty()) firstError = e.what();

@@ -27,7 +27,7 @@ std::vector<SpeechLine> SpeechLinesFromNameTable(const std::string& json, const 
 // Speaks one line: mono at the mixer rate, silence trimmed, mastered (MasterVoice), faded edges.
 AudioClip Speak(const SpeechLine& line, const std::filesystem::path& scratchDir);
 
-// Speaks every line into <outDir>/<address>.wav, `jobs` at a time.
+// Speaks every line into <outDir>/<address>.ogg (or .wav, see WriteBakedClip), `jobs` at a time.
 void SpeakAll(const std::vector<SpeechLine>& lines, const std::filesystem::path& outDir, int jobs);
 
 }  // namespace slime::bake
