@@ -1,5 +1,5 @@
 #pragma once
-// Scores for the music and the jingles, kept as text in content/sound/music/.
+// Scores for the music and the jingles, kept as text in content/sound/scores/ (content/sound/README.md).
 //
 //   tempo 112                 beats per minute
 //   loop yes                  yes: a loop whose end joins its start; no: a one-shot with a tail
