@@ -17,6 +17,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/render/RasterSpans.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
@@ -126,17 +127,30 @@ void RunHeadless(benchmark::State& state, const std::string& scene, std::vector<
   }
 }
 
-// Frame plus drawing at the window's size (arg: screen height in pixels, portrait 1278:2048).
+// Frame plus drawing at the window's size (arg 0: screen height in pixels, portrait 1278:2048), on
+// one raster thread. Arg 1: 0 redraws what changed with the SSE2 spans, 1 the same with the portable
+// spans, 2 draws every frame whole (as the first frame of a scene is). "redrawn" is the share of
+// the screen redrawn per frame.
 void RunDrawn(benchmark::State& state, const std::string& scene, std::vector<std::string> slimes) {
   try {
     PlayingScene playing(scene, std::move(slimes));
     const int height = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
     puddle::Screen::SetSize(height * 1278 / 2048, height);
-    puddle::RenderSystem::Instance().SetThreadCount(1);
+    puddle::RenderSystem& system = puddle::RenderSystem::Instance();
+    system.SetThreadCount(1);
+    puddle::raster_spans::UseKernels(mode == 1 ? puddle::raster_spans::SpanKernels::Portable
+                                               : puddle::raster_spans::SpanKernels::Sse2);
+    puddle::Framebuffer target(puddle::Screen::Width(), height);
+    double redrawn = 0;
     for (auto _ : state) {
       playing.Frame();
-      benchmark::DoNotOptimize(puddle::RenderSystem::Instance().RenderScreen().Pixels().data());
+      if (mode == 2) target.ForgetShownFrame();
+      redrawn += static_cast<double>(system.Render(target).Area());
+      benchmark::DoNotOptimize(target.Row(0));
     }
+    state.counters["redrawn"] = redrawn / static_cast<double>(state.iterations()) / (static_cast<double>(target.Width()) * height);
+    puddle::raster_spans::UseKernels(puddle::raster_spans::SpanKernels::Sse2);
     puddle::Screen::SetSize(1278, 2048);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
@@ -193,7 +207,7 @@ void BM_SceneChangeBetweenRealGames(benchmark::State& state) {
 BENCHMARK(BM_SceneChangeBetweenRealGames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Game01HeadlessFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Game18HeadlessFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Game01DrawnFrame)->Arg(1152)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Game18DrawnFrame)->Arg(1152)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Game01DrawnFrame)->ArgsProduct({{1152, 2048}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Game18DrawnFrame)->ArgsProduct({{1152, 2048}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

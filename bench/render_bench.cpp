@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/render/Raster.hpp"
+#include "engine/render/RasterSpans.hpp"
 
 namespace {
 
@@ -85,6 +86,34 @@ void BM_Frame300SlimeBodies(benchmark::State& state) { RunFrames(state, false); 
 BENCHMARK(BM_Frame300Sprites)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame300SlimeBodies)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// One span kind over a whole 1278 × 2048 screen, with each set of kernels (arg 1: 0 SSE2,
+// 1 portable): arg 0 picks the span: 0 an upright bilinear background (a 1179-wide picture scaled
+// up, as on a tablet), 1 the same tinted, 2 turned by 10° and tinted, 3 a nearest copy.
+void BM_SpanKindFullScreen(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  raster_spans::UseKernels(state.range(1) == 0 ? raster_spans::SpanKernels::Sse2 : raster_spans::SpanKernels::Portable);
+  Bitmap picture(1179, 1890);
+  std::mt19937 rng(3);
+  for (uint32_t& p : picture.pixels) p = 0xff000000u | (rng() & 0x00ffffffu);
+  RasterTexture texture = RasterTexture::FromStraight(picture);
+  Framebuffer fb(1278, 2048);
+  RasterQuad q;
+  q.texture = &texture;
+  q.source = {0, 0, 1179, 1890};
+  q.sampling = kind == 3 ? Sampling::Nearest : Sampling::Bilinear;
+  q.toTarget = kind == 2 ? Matrix3x2::TRS({600, 1000}, 10, {1.09f, 1.09f}) * Matrix3x2::TRS({-590, -945}, 0, {1, 1})
+                         : Matrix3x2::TRS({0, 0}, 0, {1278.0f / 1179, 2048.0f / 1890});
+  if (kind == 1 || kind == 2) q.tint = PremultipliedRgba(Color(1.0f, 0.8f, 0.6f, 0.9f));
+  for (auto _ : state) {
+    Raster::Draw(fb, q, fb.Bounds());
+    benchmark::DoNotOptimize(fb.Row(0));
+  }
+  state.counters["ns/pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1278 * 2048,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  raster_spans::UseKernels(raster_spans::SpanKernels::Sse2);
+}
+BENCHMARK(BM_SpanKindFullScreen)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // ---- Start-up: from nothing to the first drawn frame of a small scene ----
@@ -99,6 +128,7 @@ BENCHMARK(BM_Frame300SlimeBodies)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMill
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/render/RasterSpans.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTypes.hpp"
 #include "engine/samples/RenderSamples.hpp"

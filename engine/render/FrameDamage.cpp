@@ -112,6 +112,7 @@ FrameDamage DiffFrames(std::span<const Command> before, std::span<const Command>
     --endBefore;
     --endAfter;
   }
+  damage.unchangedPrefix = begin;
   if (begin == endBefore && begin == endAfter) return damage;
 
   DamageGrid grid(bounds);

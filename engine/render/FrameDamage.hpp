@@ -16,6 +16,7 @@ namespace puddle {
 struct FrameDamage {
   std::vector<IntRect> rects;  // inside the screen, not overlapping; none: nothing changed
   bool whole = false;          // the whole screen, because there was no frame to compare with
+  size_t unchangedPrefix = 0;  // how many of the new frame's first commands are the old frame's
 
   bool Empty() const { return rects.empty(); }
   int64_t Area() const;

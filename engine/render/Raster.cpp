@@ -1,5 +1,8 @@
 #include "engine/render/Raster.hpp"
 
+#include "engine/render/RasterSpans.hpp"
+
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -19,148 +22,7 @@ IntRect IntRect::Intersect(const IntRect& a, const IntRect& b) {
 
 namespace {
 
-// a * b / 255, rounded, for bytes.
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
-  uint32_t t = a * b + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
-// Every channel of `p` times m / 255 (two channels per multiply).
-inline uint32_t ScalePixel(uint32_t p, uint32_t m) {
-  uint32_t rb = (p & 0x00ff00ffu) * m + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-  uint32_t ag = ((p >> 8) & 0x00ff00ffu) * m + 0x00800080u;
-  ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
-  return rb | ag;
-}
-
-// Premultiplied "over".
-inline uint32_t BlendOver(uint32_t src, uint32_t dst) {
-  uint32_t sa = src >> 24;
-  if (sa == 255) return src;
-  return src + ScalePixel(dst, 255 - sa);
-}
-
-inline uint32_t TintPixel(uint32_t p, uint32_t tint) {
-  return Mul255(p & 0xff, tint & 0xff) | (Mul255((p >> 8) & 0xff, (tint >> 8) & 0xff) << 8) |
-         (Mul255((p >> 16) & 0xff, (tint >> 16) & 0xff) << 16) | (Mul255(p >> 24, tint >> 24) << 24);
-}
-
-// Blend of a and b with weight f/256 on b, f in 0..255.
-inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t f) {
-  uint32_t g = 256 - f;
-  uint32_t rb = (((a & 0x00ff00ffu) * g + (b & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
-  uint32_t ag = (((a >> 8) & 0x00ff00ffu) * g + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
-  return rb | ag;
-}
-
-inline int ClampTexelIndex(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-struct SpanSetup {
-  const RasterTexture* tex;
-  IntRect src;
-  uint32_t tint;
-};
-
-// kRow: the span runs along one texel row (an upright quad), so the row work is done once.
-template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp, bool kRow>
-void DrawSpan(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t dt,
-              const SpanSetup& setup) {
-  const uint32_t* texels = setup.tex->texels.data();
-  const int pitch = setup.tex->width;
-  const int xlo = setup.src.x, xhi = setup.src.XMax() - 1;
-  const int ylo = setup.src.y, yhi = setup.src.YMax() - 1;
-  const uint32_t* rowTop = nullptr;
-  const uint32_t* rowBottom = nullptr;
-  uint32_t rowFy = 0;
-  if constexpr (kRow) {
-    int y0 = t >> 16, y1 = y0 + 1;
-    if constexpr (kClamp) {
-      y0 = ClampTexelIndex(y0, ylo, yhi);
-      y1 = ClampTexelIndex(y1, ylo, yhi);
-    }
-    if constexpr (!kBilinear) y1 = y0;
-    rowTop = texels + static_cast<ptrdiff_t>(y0) * pitch;
-    rowBottom = texels + static_cast<ptrdiff_t>(y1) * pitch;
-    rowFy = (static_cast<uint32_t>(t) >> 8) & 0xff;
-  }
-  for (int i = 0; i < count; ++i, s += ds, t += dt) {
-    if constexpr (kMask == MaskTest::VisibleInside) {
-      if (!mask[i]) continue;
-    } else if constexpr (kMask == MaskTest::VisibleOutside) {
-      if (mask[i]) continue;
-    }
-    uint32_t texel;
-    if constexpr (kBilinear) {
-      int x0 = s >> 16;
-      uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 0xff;
-      int x1 = x0 + 1;
-      const uint32_t* r0;
-      const uint32_t* r1;
-      uint32_t fy;
-      if constexpr (kRow) {
-        r0 = rowTop;
-        r1 = rowBottom;
-        fy = rowFy;
-      } else {
-        int y0 = t >> 16, y1 = y0 + 1;
-        if constexpr (kClamp) {
-          y0 = ClampTexelIndex(y0, ylo, yhi);
-          y1 = ClampTexelIndex(y1, ylo, yhi);
-        }
-        r0 = texels + static_cast<ptrdiff_t>(y0) * pitch;
-        r1 = texels + static_cast<ptrdiff_t>(y1) * pitch;
-        fy = (static_cast<uint32_t>(t) >> 8) & 0xff;
-      }
-      if constexpr (kClamp) {
-        x0 = ClampTexelIndex(x0, xlo, xhi);
-        x1 = ClampTexelIndex(x1, xlo, xhi);
-      }
-      uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
-      if ((a | b | c | d) == 0) continue;  // fully transparent neighbourhood
-      // Flat-coloured art has large areas of equal texels; no need to interpolate there.
-      texel = (a == b && a == c && a == d) ? a : Lerp2(Lerp2(a, b, fx), Lerp2(c, d, fx), fy);
-    } else {
-      int x = s >> 16;
-      if constexpr (kClamp) x = ClampTexelIndex(x, xlo, xhi);
-      if constexpr (kRow) {
-        texel = rowTop[x];
-      } else {
-        int y = t >> 16;
-        if constexpr (kClamp) y = ClampTexelIndex(y, ylo, yhi);
-        texel = texels[static_cast<ptrdiff_t>(y) * pitch + x];
-      }
-    }
-    if constexpr (kTinted) texel = TintPixel(texel, setup.tint);
-    if ((texel >> 24) == 0) continue;
-    dst[i] = BlendOver(texel, dst[i]);
-  }
-}
-
-using SpanFn = void (*)(uint32_t*, const uint8_t*, int, int32_t, int32_t, int32_t, int32_t, const SpanSetup&);
-
-template <bool kBilinear, bool kTinted, bool kClamp, bool kRow>
-SpanFn PickMask(MaskTest mask) {
-  switch (mask) {
-    case MaskTest::VisibleInside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleInside, kClamp, kRow>;
-    case MaskTest::VisibleOutside: return &DrawSpan<kBilinear, kTinted, MaskTest::VisibleOutside, kClamp, kRow>;
-    default: return &DrawSpan<kBilinear, kTinted, MaskTest::None, kClamp, kRow>;
-  }
-}
-
-template <bool kRow>
-SpanFn PickSpanFor(bool bilinear, bool tinted, bool clamp, MaskTest mask) {
-  if (bilinear) {
-    if (tinted) return clamp ? PickMask<true, true, true, kRow>(mask) : PickMask<true, true, false, kRow>(mask);
-    return clamp ? PickMask<true, false, true, kRow>(mask) : PickMask<true, false, false, kRow>(mask);
-  }
-  if (tinted) return clamp ? PickMask<false, true, true, kRow>(mask) : PickMask<false, true, false, kRow>(mask);
-  return clamp ? PickMask<false, false, true, kRow>(mask) : PickMask<false, false, false, kRow>(mask);
-}
-
-SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, MaskTest mask, bool row) {
-  return row ? PickSpanFor<true>(bilinear, tinted, clamp, mask) : PickSpanFor<false>(bilinear, tinted, clamp, mask);
-}
+using namespace raster_spans;
 
 // Rows and per-row column ranges of the pixels whose centres fall inside a quad of size w × h
 // mapped by `toTarget`, with the inverse mapping for the texture walk.
@@ -351,8 +213,13 @@ void Framebuffer::Resize(int width, int height) {
   attached_ = false;
   own_.assign(static_cast<size_t>(width) * height, 0xff000000u);
   data_ = own_.data();
-  mask_.assign(static_cast<size_t>(width) * height, 0);
+  std::vector<uint8_t>().swap(mask_);
   ForgetShownFrame();
+  layers_ = {};
+}
+
+void Framebuffer::EnsureMask() {
+  if (mask_.empty()) mask_.assign(static_cast<size_t>(width_) * height_, 0);
 }
 
 void Framebuffer::Attach(uint32_t* pixels, int width, int height, int pitchBytes) {
@@ -364,8 +231,9 @@ void Framebuffer::Attach(uint32_t* pixels, int width, int height, int pitchBytes
   stride_ = pitchBytes / 4;
   attached_ = true;
   data_ = pixels;
-  mask_.assign(static_cast<size_t>(width) * height, 0);
+  std::vector<uint8_t>().swap(mask_);
   ForgetShownFrame();
+  if (layers_.pixels && (layers_.pixels->Width() != width || layers_.pixels->Height() != height)) layers_ = {};
 }
 
 void Framebuffer::SetShownFrame(const std::vector<RenderQueue::Command>& commands) {
@@ -405,6 +273,7 @@ void Clear(Framebuffer& target, uint32_t color, const IntRect& clip) {
 }
 
 void ClearMask(Framebuffer& target, const IntRect& clip) {
+  if (!target.HasMask()) return;  // nothing was masked yet
   IntRect r = IntRect::Intersect(clip, target.Bounds());
   for (int y = r.y; y < r.YMax(); ++y) std::fill(target.MaskRow(y) + r.x, target.MaskRow(y) + r.XMax(), uint8_t{0});
 }
@@ -422,7 +291,7 @@ void DrawSolid(Framebuffer& target, const RasterQuad& quad, const IntRect& clip)
     double s, t;
     if (!walk.Row(y, target.Bounds(), x0, x1, s, t) || !ClipRow(clip, x0, x0, x1, skipped)) continue;
     uint32_t* row = target.Row(y);
-    const uint8_t* mask = target.MaskRow(y);
+    const uint8_t* mask = quad.mask == MaskTest::None ? nullptr : target.MaskRow(y);
     for (int x = x0; x < x1; ++x) {
       if (quad.mask == MaskTest::VisibleInside && !mask[x]) continue;
       if (quad.mask == MaskTest::VisibleOutside && mask[x]) continue;
@@ -443,6 +312,14 @@ bool SourceValid(const RasterQuad& quad) {
 void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
   IntRect clip = IntRect::Intersect(clipIn, target.Bounds());
   if (clip.Empty() || (quad.tint >> 24) == 0) return;
+  if (quad.mask != MaskTest::None && !target.HasMask()) {
+    // No mask was ever drawn: nothing is inside one, everything outside.
+    if (quad.mask == MaskTest::VisibleInside) return;
+    RasterQuad unmasked = quad;
+    unmasked.mask = MaskTest::None;
+    Draw(target, unmasked, clip);
+    return;
+  }
   if (quad.texture == nullptr) {
     DrawSolid(target, quad, clip);
     return;
@@ -474,7 +351,7 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
     SafeRange(fs, ds, xlo, xhi, n, lo, hi);
     SafeRange(ft, dt, ylo, yhi, n, lo, hi);
     uint32_t* row = target.Row(y) + x0;
-    const uint8_t* mask = target.MaskRow(y) + x0;
+    const uint8_t* mask = quad.mask == MaskTest::None ? nullptr : target.MaskRow(y) + x0;
     if (hi <= lo) {
       clamped(row, mask, n, fs, ft, ds, dt, setup);
       continue;
@@ -488,6 +365,7 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
 void WriteMask(Framebuffer& target, const RasterQuad& quad, uint8_t alphaCutoff, const IntRect& clipIn) {
   IntRect clip = IntRect::Intersect(clipIn, target.Bounds());
   if (clip.Empty() || quad.texture == nullptr || !SourceValid(quad)) return;
+  target.EnsureMask();  // players of whole frames make it before their threads start
   QuadWalk walk;
   if (!walk.Setup(quad.toTarget, QuadRegion(quad), clip)) return;
   const RasterTexture& tex = *quad.texture;
@@ -616,7 +494,12 @@ uint64_t RenderQueue::Command::Hash() const {
   return h;
 }
 
+bool RenderQueue::WritesMask() const {
+  return std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Kind::WriteMask; });
+}
+
 void RenderQueue::PlayArea(Framebuffer& target, const IntRect& area) const {
+  if (WritesMask()) target.EnsureMask();
   for (const Command& c : commands_) {
     IntRect clip = IntRect::Intersect(c.clip, area);
     if (clip.Empty()) continue;
@@ -689,6 +572,7 @@ int RasterWorkers::ThreadCount() const { return static_cast<int>(pool_->threads.
 void RasterWorkers::Play(const RenderQueue& queue, Framebuffer& target) {
   const IntRect all = target.Bounds();
   if (all.Empty()) return;
+  if (queue.WritesMask()) target.EnsureMask();
   PlayAreas(std::span<const IntRect>(&all, 1), [&](const IntRect& band) { queue.PlayArea(target, band); });
 }
 

@@ -47,7 +47,7 @@ constexpr uint32_t SwapRedBlue(uint32_t p) { return (p & 0xff00ff00u) | ((p >> 1
 // A new stamp, never given before in this run.
 uint64_t NewTextureStamp();
 
-// Texels ready for drawing: premultiplied drawing words, first row at the top.
+// Texels ready for drawing: premultiplied drawing words (no channel above alpha), first row at the top.
 struct RasterTexture {
   int width = 0;
   int height = 0;
@@ -117,6 +117,7 @@ class RenderQueue {
   void Reset() { commands_.clear(); }
   const std::vector<Command>& Commands() const { return commands_; }
 
+  bool WritesMask() const;
   // Plays every command limited to `area`.
   void PlayArea(Framebuffer& target, const IntRect& area) const;
 
@@ -147,6 +148,10 @@ class Framebuffer {
   IntRect Bounds() const { return {0, 0, width_, height_}; }
   uint32_t* Row(int y) { return data_ + static_cast<size_t>(y) * stride_; }
   const uint32_t* Row(int y) const { return data_ + static_cast<size_t>(y) * stride_; }
+  // The mask plane is made when a sprite mask is first drawn (most frames have none); before
+  // that every pixel reads as outside all masks.
+  bool HasMask() const { return !mask_.empty(); }
+  void EnsureMask();
   uint8_t* MaskRow(int y) { return mask_.data() + static_cast<size_t>(y) * width_; }
   // Every word, row after row, Stride() apart.
   std::span<const uint32_t> Pixels() const { return {data_, static_cast<size_t>(stride_) * height_}; }
@@ -173,6 +178,23 @@ class Framebuffer {
   std::vector<uint8_t> mask_;  // 1 where a sprite mask covers the pixel
   std::vector<RenderQueue::Command> shown_;
   bool showsFrame_ = false;
+
+ public:
+  // The first layers of the frames drawn into it, composited once at its size while they stay
+  // the same (kept and used by SoftwareRenderer).
+  struct StaticLayers {
+    // The frame's first commands: from `firstLayer` (an opaque drawing over the whole screen,
+    // which hides all before it) on, what `pixels` shows.
+    std::vector<RenderQueue::Command> commands;
+    size_t firstLayer = 0;
+    std::unique_ptr<Framebuffer> pixels;
+    // For the last frames, how many commands the frame began with that were as the frame before.
+    std::vector<size_t> recentRuns;
+  };
+  StaticLayers& Layers() { return layers_; }
+
+ private:
+  StaticLayers layers_;
 };
 
 // Drawing primitives; each touches only pixels inside `clip` (and the framebuffer). The colour

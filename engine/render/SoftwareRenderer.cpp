@@ -1,6 +1,8 @@
 #include "engine/render/SoftwareRenderer.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace puddle {
 
@@ -60,30 +62,109 @@ size_t SoftwareRenderer::FirstVisibleCommand(const RenderQueue& frame, const Int
 
 namespace {
 
-void PlayFrom(const RenderQueue& frame, size_t first, Framebuffer& target, const IntRect& area) {
-  const auto& commands = frame.Commands();
-  for (size_t i = 0; i < commands.size(); ++i) {
-    const auto& c = commands[i];
-    const bool maskWork = c.kind == RenderQueue::Kind::WriteMask || c.kind == RenderQueue::Kind::ClearMask;
-    if (i < first && !maskWork) continue;
-    IntRect clip = IntRect::Intersect(c.clip, area);
-    if (clip.Empty()) continue;
-    switch (c.kind) {
-      case RenderQueue::Kind::Clear: Raster::Clear(target, c.color, clip); break;
-      case RenderQueue::Kind::Draw: Raster::Draw(target, c.quad, clip); break;
-      case RenderQueue::Kind::WriteMask: Raster::WriteMask(target, c.quad, c.alphaCutoff, clip); break;
-      case RenderQueue::Kind::ClearMask: Raster::ClearMask(target, clip); break;
-    }
+using Command = RenderQueue::Command;
+
+bool IsMaskWork(const Command& c) { return c.kind == RenderQueue::Kind::WriteMask || c.kind == RenderQueue::Kind::ClearMask; }
+
+void PlayOne(const Command& c, Framebuffer& target, const IntRect& clip) {
+  switch (c.kind) {
+    case RenderQueue::Kind::Clear: Raster::Clear(target, c.color, clip); break;
+    case RenderQueue::Kind::Draw: Raster::Draw(target, c.quad, clip); break;
+    case RenderQueue::Kind::WriteMask: Raster::WriteMask(target, c.quad, c.alphaCutoff, clip); break;
+    case RenderQueue::Kind::ClearMask: Raster::ClearMask(target, clip); break;
   }
 }
 
+// Commands [begin, end) limited to `area`; before `first` only the mask work (what is drawn there
+// is hidden under an opaque layer, but the mask is still needed by what comes after).
+void PlayRange(const std::vector<Command>& commands, size_t begin, size_t first, size_t end, Framebuffer& target,
+               const IntRect& area) {
+  for (size_t i = begin; i < end; ++i) {
+    const Command& c = commands[i];
+    if (i < first && !IsMaskWork(c)) continue;
+    IntRect clip = IntRect::Intersect(c.clip, area);
+    if (!clip.Empty()) PlayOne(c, target, clip);
+  }
+}
+
+
+// Frames must keep their first commands this long before those join the static layers.
+constexpr int kStableFramesToGrow = 30;
+
 }  // namespace
+
+// The layers are still those of this frame: the same drawings from the first layer on (what
+// comes before it is hidden, or mask work that is done again from the frame itself).
+static bool LayersStillHold(const Framebuffer::StaticLayers& layers, const std::vector<Command>& commands) {
+  if (!layers.pixels || layers.commands.empty() || layers.commands.size() > commands.size()) return false;
+  for (size_t i = layers.firstLayer; i < layers.commands.size(); ++i)
+    if (!layers.commands[i].SameAs(commands[i])) return false;
+  return true;
+}
+
+void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, Framebuffer& target) {
+  Framebuffer::StaticLayers& layers = target.Layers();
+  const std::vector<Command>& commands = frame.Commands();
+  const IntRect bounds = target.Bounds();
+  if (LayersStillHold(layers, commands)) {
+    // How far past the layers the frame went on as the one before (it is still in `target`).
+    size_t run = layers.commands.size();
+    if (target.ShowsRecordedFrame()) {
+      const std::vector<Command>& before = target.ShownFrame();
+      while (run < commands.size() && run < before.size() && commands[run].SameAs(before[run])) ++run;
+    }
+    layers.recentRuns.push_back(run);
+    if (layers.recentRuns.size() > static_cast<size_t>(kStableFramesToGrow)) layers.recentRuns.erase(layers.recentRuns.begin());
+    // Drawings after them that have not changed for a while join them, up to the first that
+    // uses a mask (the composited layers keep no mask of their own).
+    if (layers.recentRuns.size() < static_cast<size_t>(kStableFramesToGrow)) return;
+    const size_t stable = *std::min_element(layers.recentRuns.begin(), layers.recentRuns.end());
+    const size_t have = layers.commands.size();
+    size_t grow = have;
+    while (grow < stable && commands[grow].kind == RenderQueue::Kind::Draw && commands[grow].quad.mask == MaskTest::None)
+      ++grow;
+    if (grow == have) return;
+    Framebuffer& base = *layers.pixels;
+    workers_->PlayAreas(std::span<const IntRect>(&bounds, 1),
+                        [&](const IntRect& band) { PlayRange(commands, have, have, grow, base, band); });
+    layers.commands.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(grow));
+    layers.recentRuns.clear();
+    return;
+  }
+  // The layers start at the last opaque drawing that covers the whole screen (a background):
+  // it hides everything before it, so it alone is the first layer.
+  layers.commands.clear();
+  const size_t cover = commands.empty() ? 0 : FirstVisibleCommand(frame, bounds);
+  if (commands.empty() || !CoversOpaquely(commands[cover], bounds)) {
+    layers.pixels.reset();  // nothing worth keeping: the memory goes
+    return;
+  }
+  if (!layers.pixels) layers.pixels = std::make_unique<Framebuffer>(bounds.width, bounds.height);
+  Framebuffer& base = *layers.pixels;
+  workers_->PlayAreas(std::span<const IntRect>(&bounds, 1), [&](const IntRect& band) {
+    PlayOne(commands[cover], base, IntRect::Intersect(commands[cover].clip, band));
+  });
+  layers.commands.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(cover + 1));
+  layers.firstLayer = cover;
+  layers.recentRuns.clear();
+}
 
 FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target) {
   const IntRect bounds = target.Bounds();
-  FrameDamage damage = target.ShowsRecordedFrame() ? DiffFrames(target.ShownFrame(), frame.Commands(), bounds)
+  const std::vector<Command>& commands = frame.Commands();
+  FrameDamage damage = target.ShowsRecordedFrame() ? DiffFrames(target.ShownFrame(), commands, bounds)
                                                    : FrameDamage::Whole(bounds);
-  if (damage.Empty()) return damage;
+  if (damage.Empty()) {
+    // A still frame began as the one before all through.
+    auto& runs = target.Layers().recentRuns;
+    runs.push_back(commands.size());
+    if (runs.size() > static_cast<size_t>(kStableFramesToGrow)) runs.erase(runs.begin());
+    return damage;
+  }
+  UpdateStaticLayers(frame, target);
+  if (frame.WritesMask()) target.EnsureMask();
+  const Framebuffer::StaticLayers& layers = target.Layers();
+  const size_t layered = layers.pixels ? layers.commands.size() : 0;
   // What each rectangle starts from is settled here, on this thread (the opacity answers are kept).
   std::vector<size_t> first(damage.rects.size());
   for (size_t i = 0; i < damage.rects.size(); ++i) first[i] = FirstVisibleCommand(frame, damage.rects[i]);
@@ -91,9 +172,22 @@ FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target
   workers_->PlayAreas(areas, [&](const IntRect& band) {
     size_t area = 0;
     while (area + 1 < areas.size() && !areas[area].Contains(band)) ++area;
-    PlayFrom(frame, first[area], target, band);
+    if (first[area] >= layered) {
+      PlayRange(commands, 0, first[area], commands.size(), target, band);
+      return;
+    }
+    // The static layers come as they were composited; their mask work is done again.
+    const Framebuffer& base = *layers.pixels;
+    for (int y = band.y; y < band.YMax(); ++y)
+      std::memcpy(target.Row(y) + band.x, base.Row(y) + band.x, static_cast<size_t>(band.width) * sizeof(uint32_t));
+    for (size_t i = 0; i < layered; ++i)
+      if (IsMaskWork(commands[i])) {
+        IntRect clip = IntRect::Intersect(commands[i].clip, band);
+        if (!clip.Empty()) PlayOne(commands[i], target, clip);
+      }
+    PlayRange(commands, layered, layered, commands.size(), target, band);
   });
-  target.SetShownFrame(frame.Commands());
+  target.SetShownFrame(commands);
   return damage;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Draws recorded frames into framebuffers on the CPU, redrawing only what changed since the frame
 // a framebuffer shows: the damaged rectangles, each from the last opaque layer that covers it
-// (a full-screen background hides the clear and whatever was drawn before it).
+// (a full-screen background hides the clear and whatever was drawn before it). The frame's first
+// layers, from such a background up to the first drawing that changes, are composited once at the
+// framebuffer's size and copied where something moves over them.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -29,6 +31,7 @@ class SoftwareRenderer {
 
  private:
   bool CoversOpaquely(const RenderQueue::Command& command, const IntRect& rect);
+  void UpdateStaticLayers(const RenderQueue& frame, Framebuffer& target);
   bool Opaque(const RasterQuad& quad);
 
   std::unique_ptr<RasterWorkers> workers_;

@@ -1,4 +1,5 @@
 #include "engine/render/Raster.hpp"
+#include "engine/render/RasterSpans.hpp"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,45 @@ TEST(Raster, BandedPlaybackOnThreadsMatchesOneBand) {
   workers.Play(queue, threaded);
   EXPECT_TRUE(std::ranges::equal(reference.Pixels(), threaded.Pixels()));
   EXPECT_GT(CountNot(reference, kBlack), 1000);
+}
+
+}  // namespace raster_test
+}  // namespace puddle
+
+namespace puddle {
+namespace raster_test {
+
+// Every kind of span (nearest or bilinear, tinted or not, clamped at the source's edges or not,
+// upright or turned, inside or outside a mask) over a busy background, with each set of kernels.
+TEST(Raster, VectorAndPortableKernelsDrawTheSameBytes) {
+  if (!raster_spans::HasSse2Kernels()) GTEST_SKIP() << "no SSE2 kernels in this build";
+  Bitmap picture(23, 17);
+  std::mt19937 rng(5);
+  for (uint32_t& p : picture.pixels) p = rng() & (rng() % 4 == 0 ? 0x00ffffffu : 0xffffffffu);
+  for (int i = 0; i < 40; ++i) picture.pixels[rng() % picture.pixels.size()] = 0;
+  RasterTexture tex = RasterTexture::FromStraight(picture);
+  RenderQueue queue;
+  const IntRect all{0, 0, 131, 97};
+  queue.Clear(Word(PackRgba(30, 60, 90, 255)), all);
+  std::uniform_real_distribution<float> pos(-30, 140), angle(-180, 180), scale(0.2f, 5.0f);
+  for (int i = 0; i < 120; ++i) {
+    RasterQuad q = QuadAt(tex, 0, 0, i % 2 ? Sampling::Bilinear : Sampling::Nearest);
+    const bool upright = i % 3 == 0;
+    q.toTarget = Matrix3x2::TRS({pos(rng), pos(rng)}, upright ? 0 : angle(rng), {scale(rng), scale(rng)});
+    q.source = i % 5 ? IntRect{0, 0, 23, 17} : IntRect{3, 2, 9, 8};
+    if (i % 4 == 1) q.tint = PremultipliedRgba(Color(0.9f, 0.4f, 0.7f, 0.3f + (i % 7) / 10.0f));
+    if (i == 20 || i == 70) queue.WriteMask(q, 60, all);
+    if (i > 20) q.mask = static_cast<MaskTest>(i % 3);
+    queue.Draw(q, all);
+  }
+  Framebuffer portable(131, 97), vector(131, 97);
+  raster_spans::UseKernels(raster_spans::SpanKernels::Portable);
+  queue.PlayArea(portable, portable.Bounds());
+  raster_spans::UseKernels(raster_spans::SpanKernels::Sse2);
+  queue.PlayArea(vector, vector.Bounds());
+  for (int y = 0; y < 97; ++y)
+    for (int x = 0; x < 131; ++x) ASSERT_EQ(portable.At(x, y), vector.At(x, y)) << x << "," << y;
+  EXPECT_GT(CountNot(vector, Word(PackRgba(30, 60, 90, 255))), 5000);
 }
 
 }  // namespace raster_test

@@ -89,7 +89,7 @@ TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
         case 6: items[i].mask = static_cast<MaskTest>(rng() % 3); break;
         case 7: {  // texels changed in place
           RasterTexture& t = sprites[rng() % 3];
-          t.texels[rng() % t.texels.size()] ^= 0x00ff00ffu;
+          t.texels[rng() % t.texels.size()] = rng() % 2 ? 0 : 0xff000000u | (rng() & 0x00ffffffu);
           t.Touch();
           break;
         }
@@ -253,7 +253,7 @@ TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
     sky->SetPixels(gradient);
     sky->Apply();
     Ref<SceneObject> bg = SceneObject::Create("Background");
-    bg->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(sky, {0, 0, 9, 16}, {0.5f, 0.5f}, 1.5f);
+    bg->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(sky, {0, 0, 9, 16}, {0.5f, 0.5f}, 1.4f);
     bg->GetComponent<SpriteRenderer>()->sortingOrder = -10;
     for (int i = 0; i < 4; ++i) {
       Ref<SceneObject> o = SceneObject::Create("Slime" + std::to_string(i));
@@ -313,6 +313,7 @@ TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
   Framebuffer redrawn(180, 288), whole(180, 288);
   Ref<Texture> painted = Texture::Create(4, 4);
   int partial = 0, unchanged = 0;
+  size_t mostLayered = 0;
   for (int frame = 0; frame < 240; ++frame) {
     engine.Step(1.0f / 60.0f);
     if (frame == 150) {
@@ -339,6 +340,7 @@ TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
       painted->SetPixel(frame % 4, (frame / 4) % 4, Color(1, 0, 0.5f, 1));
       painted->Apply();
     }
+    if (frame == 130) engine.FindObject("Slime0")->SetPosition({-2, -0.5f, 0});  // one of the kept layers moves
     if (frame == 60) engine.FindObject("Fountain")->GetComponent<ParticleSystem>()->Stop(true);
     if (frame == 140) engine.FindObject("Slime3")->SetActive(false);
 
@@ -350,7 +352,13 @@ TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
     ASSERT_EQ(difference, "") << "frame " << frame;
     if (damage.Empty()) ++unchanged;
     else if (damage.Area() < 180 * 288) ++partial;
+    const size_t layered = redrawn.Layers().pixels ? redrawn.Layers().commands.size() : 0;
+    mostLayered = std::max(mostLayered, layered);
+    if (frame == 131) {
+      EXPECT_LT(layered, mostLayered) << "a kept layer moved: the layers are composited again";
+    }
   }
+  EXPECT_GT(mostLayered, 3u) << "the still slimes joined the background in the composited layers";
   EXPECT_GT(partial, 100);
   EXPECT_GT(unchanged, 0) << "frames 110 to 120 and others change nothing on screen";
   RuntimeAssets::Clear();
