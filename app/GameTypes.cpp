@@ -12,8 +12,7 @@
 #include "engine/samples/SampleTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "games/common/CommonTypes.hpp"
-#include "games/game01/Game01Types.hpp"
-#include "games/game18/Game18Types.hpp"
+#include "games/EveryGame.hpp"
 #include "games/top/TopTypes.hpp"
 #include "trellin/TrellinTypes.hpp"
 #include "trellin/UI/TrellinUiTypes.hpp"
@@ -21,6 +20,10 @@
 namespace slime {
 
 void RegisterGameTypes() {
+  // Once per process: tests and benchmarks call it from every fixture.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   puddle::RegisterSampleTypes();
   puddle::RegisterAudioTypes();
   puddle::RegisterPhysicsTypes();
@@ -35,8 +38,7 @@ void RegisterGameTypes() {
   Quibblo::Trellin::UI::RegisterTrellinUiTypes();
   Quibblo::Top::RegisterTopTypes();
   Quibblo::Common::RegisterCommonTypes();
-  Quibblo::Game01::RegisterGame01Types();
-  Quibblo::Game18::RegisterGame18Types();
+  RegisterEveryGameTypes();
 }
 
 void RegisterGameCatalogKinds(puddle::Catalog& catalog) {

@@ -27,6 +27,7 @@ void RegisterTrellinTypes() {
   registry.RegisterComponent<GradientTextureGenerator>("Quibblo.Trellin.GradientTextureGenerator");
   registry.RegisterAsset<SettingContainer>("Quibblo.Trellin.SettingContainer");
   registry.RegisterAsset<MasterDataContainer>("Quibblo.Trellin.MasterDataContainer");
+  registry.RegisterAsset<MasterDataBase<>>("Quibblo.Trellin.MasterData");
   registry.RegisterAsset<UriSetting>("Quibblo.Trellin.UriSetting");
 }
 

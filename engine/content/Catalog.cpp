@@ -377,13 +377,23 @@ std::vector<std::unique_ptr<Asset>> Catalog::LoadDataAsset(const CatalogEntry& e
 }
 
 std::vector<DataAsset*> Catalog::LoadAllAssetsOfClass(const std::string& className) {
+  return LoadAllAssetsWhere([&className](const TypeInfo& type) { return type.name == className; });
+}
+
+std::vector<DataAsset*> Catalog::LoadAllAssetsWhere(const std::function<bool(const TypeInfo&)>& acceptClass) {
   std::vector<DataAsset*> out;
+  std::unordered_map<std::string, bool> accepted;  // by class name, each class asked once
   for (const auto& address : AddressesOfKind(".asset.json")) {
     const CatalogEntry* entry = Find(address);
     Json doc = ParseJsonFile(entry->path, address);
-    if (doc.is_object() && doc.value("class", std::string()) == className) {
-      out.push_back(Load<DataAsset>(address));
+    if (!doc.is_object() || !doc.contains("class") || !doc["class"].is_string()) continue;
+    std::string className = doc["class"].get<std::string>();
+    auto known = accepted.find(className);
+    if (known == accepted.end()) {
+      const TypeInfo* type = TypeRegistry::Instance().Find(className);
+      known = accepted.emplace(className, type && type->kind == TypeInfo::Kind::Asset && acceptClass(*type)).first;
     }
+    if (known->second) out.push_back(Load<DataAsset>(address));
   }
   return out;
 }

@@ -103,6 +103,12 @@ class Catalog {
   std::vector<std::string> PreparableAddressesIn(const std::string& documentAddress);
   // Every data asset of a registered class, in address order.
   std::vector<DataAsset*> LoadAllAssetsOfClass(const std::string& className);
+  // Every data asset whose registered class is accepted, in address order.
+  std::vector<DataAsset*> LoadAllAssetsWhere(const std::function<bool(const TypeInfo&)>& acceptClass);
+  // Every data asset whose class is a T or derives from it, in address order (a class is tried
+  // once on a fresh instance of it, which is never enabled).
+  template <class T>
+  std::vector<T*> LoadAllAssetsOf();
 
   // Loads a scene document: the new scene is active when the task completes. Single mode
   // unloads every other scene (but the surviving one) once the new one is built.
@@ -149,6 +155,19 @@ class Catalog {
   FailureHandler failureHandler_;
   std::vector<std::weak_ptr<PreparedFiles>> prepared_;
 };
+
+template <class T>
+std::vector<T*> Catalog::LoadAllAssetsOf() {
+  std::vector<T*> out;
+  for (DataAsset* asset : LoadAllAssetsWhere([](const TypeInfo& type) {
+         if (!type.makeAsset) return false;
+         std::unique_ptr<DataAsset> probe = type.makeAsset();
+         return dynamic_cast<T*>(probe.get()) != nullptr;
+       })) {
+    out.push_back(dynamic_cast<T*>(asset));
+  }
+  return out;
+}
 
 template <class T>
 Task<Ref<T>> Catalog::LoadAsync(std::string address, CancellationToken token) {

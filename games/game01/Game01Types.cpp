@@ -2,7 +2,6 @@
 
 #include "engine/content/Binding.hpp"
 #include "games/game01/interactor/GameInteractor.hpp"
-#include "games/game01/model/MasterData.hpp"
 #include "games/game01/presenter/GamePresenter.hpp"
 #include "games/game01/view/game/LayoutPattern.hpp"
 #include "games/game01/view/game/SlimeAnimationEventReceiver.hpp"
@@ -13,7 +12,6 @@ namespace Quibblo::Game01 {
 
 void RegisterGame01Types() {
   auto& r = puddle::TypeRegistry::Instance();
-  r.RegisterAsset<Model::MasterData>(Model::MasterData::kTypeName);
   r.RegisterComponent<View::Game::SlimeAnimationEventReceiver>(View::Game::SlimeAnimationEventReceiver::kTypeName);
   r.RegisterComponent<View::Game::SlimeContainer>(View::Game::SlimeContainer::kTypeName);
   r.RegisterComponent<View::Game::LayoutPattern>(View::Game::LayoutPattern::kTypeName);

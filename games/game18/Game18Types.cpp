@@ -2,7 +2,6 @@
 
 #include "engine/content/Binding.hpp"
 #include "games/game18/interactor/GameInteractor.hpp"
-#include "games/game18/model/MasterData.hpp"
 #include "games/game18/presenter/GamePresenter.hpp"
 #include "games/game18/view/game/SlimeArea.hpp"
 #include "games/game18/view/game/SlimeNormal.hpp"
@@ -11,7 +10,6 @@ namespace Quibblo::Game18 {
 
 void RegisterGame18Types() {
   auto& r = puddle::TypeRegistry::Instance();
-  r.RegisterAsset<Model::MasterData>(Model::MasterData::kTypeName);
   r.RegisterComponent<View::Game::SlimeNormal>(View::Game::SlimeNormal::kTypeName);
   r.RegisterComponent<View::Game::SlimeArea>(View::Game::SlimeArea::kTypeName);
   r.RegisterComponent<Presenter::GamePresenter>(Presenter::GamePresenter::kTypeName);

@@ -1,6 +1,15 @@
 #pragma once
-// A mini-game's master data class derives from MasterDataBase<MasterData>; while its asset is
-// enabled, MasterData::Current() is the container's entry for its game number.
+// A mini-game with tuning values of its own derives MasterData from MasterDataBase<MasterData>;
+// while its asset is enabled, MasterData::Current() is the container's entry for its game number.
+// Its Bind calls BindBase(b) first, so the asset's "gameId" is read:
+//
+//   class MasterData : public Trellin::MasterDataBase<MasterData> {
+//    public:
+//     static void Bind(puddle::Binder<MasterData>& b) { BindBase(b); b.Field("speed", &MasterData::speed); }
+//     float speed = 1;
+//   };
+//
+// A game with nothing but its number writes no class: its asset is a "Quibblo.Trellin.MasterData".
 #include "trellin/Setting/MasterDataContainer.hpp"
 
 namespace Quibblo::Trellin {
@@ -9,6 +18,7 @@ template <class TMasterData>
 class MasterDataBase : public MasterDataBase<> {
  public:
   static puddle::Ref<TMasterData> Current() { return CurrentSlot(); }
+  static void Bind(puddle::Binder<TMasterData>& b) { BindBase(b); }
 
   void OnEnable() override { RefreshCurrent(); }
   void RefreshCurrent() override {

@@ -1,5 +1,8 @@
 #include "trellin/Setting/SettingContainer.hpp"
 
+#include <algorithm>
+
+#include "engine/content/Catalog.hpp"
 #include "trellin/Setting/MasterDataContainer.hpp"
 
 namespace Quibblo::Trellin {
@@ -42,6 +45,13 @@ puddle::Ref<MasterDataContainer> MasterDataContainer::Current() {
 
 void MasterDataContainer::OnEnable() {
   CurrentMasterData() = puddle::Ref<MasterDataContainer>(this);
+  if (puddle::Catalog::HasCurrent()) {
+    for (MasterDataBase<>* found : puddle::Catalog::Current().LoadAllAssetsOf<MasterDataBase<>>()) {
+      puddle::Ref<MasterDataBase<>> entry(found);
+      if (std::find(masterDataList.begin(), masterDataList.end(), entry) == masterDataList.end())
+        masterDataList.push_back(entry);
+    }
+  }
   for (const auto& m : masterDataList) {
     if (MasterDataBase<>* data = m.Get()) data->RefreshCurrent();
   }

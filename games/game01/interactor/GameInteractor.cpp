@@ -13,7 +13,7 @@ namespace Quibblo::Game01::Interactor {
 using Common::Slime::SlimeNormalShapeType;
 
 Presenter::IGamePresenter& GameInteractor::GamePresenter() const {
-  auto* p = presenter.Get();
+  auto* p = gamePresenter.Get();
   if (p == nullptr) throw puddle::InvalidOperationException("The GameInteractor of game 1 has no presenter set.");
   return *p;
 }

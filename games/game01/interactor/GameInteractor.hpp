@@ -10,7 +10,7 @@
 #include "games/game01/model/ShapeColliderDictionary.hpp"
 #include "trellin/Utility/EnumSerializableDictionary.hpp"
 #include "games/game01/model/SlimeSpeed.hpp"
-#include "games/game01/presenter/GamePresenter.hpp"
+#include "games/game01/presenter/IGamePresenter.hpp"
 
 namespace Quibblo::Game01::Interactor {
 
@@ -19,7 +19,7 @@ class GameInteractor : public puddle::Component {
   static constexpr const char* kTypeName = "Quibblo.Game01.Interactor.GameInteractor";
   static void Bind(puddle::Binder<GameInteractor>& b) {
     b.Field("audioClipTap", &GameInteractor::audioClipTap);
-    b.Field("presenter", &GameInteractor::presenter);
+    b.Field("gamePresenter", &GameInteractor::gamePresenter);
     b.Field("slimeColliderRadiusDictionary", &GameInteractor::slimeColliderRadiusDictionary);
     b.Field("slimeSpeed", &GameInteractor::slimeSpeed);
     b.Field("slimeShapePatternList", &GameInteractor::slimeShapePatternList);
@@ -38,7 +38,7 @@ class GameInteractor : public puddle::Component {
   void DoSlimeTransform(int slimeIndex);
 
   puddle::Ref<puddle::AudioClip> audioClipTap;
-  puddle::Ref<Presenter::GamePresenter> presenter;
+  puddle::Ref<Presenter::IGamePresenter> gamePresenter;
   Trellin::EnumSerializableDictionary<Common::Slime::SlimeNormalShapeType, float> slimeColliderRadiusDictionary;
   Model::SlimeSpeed slimeSpeed;
   std::vector<Common::Slime::SlimeNormalShapeType> slimeShapePatternList;

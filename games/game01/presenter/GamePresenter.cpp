@@ -1,14 +1,11 @@
 #include "games/game01/presenter/GamePresenter.hpp"
 
-#include <string>
+#include "games/common/ViewLookup.hpp"
 
 namespace Quibblo::Game01::Presenter {
 
 View::Game::ILayoutPattern& GamePresenter::Layout(int index) const {
-  for (const auto& layout : layoutPatternList)
-    if (auto* l = layout.Get(); l && l->Index() == index) return *l;
-  throw puddle::InvalidOperationException("Sequence contains no matching element: no layout pattern has the index " +
-                                          std::to_string(index) + ".");
+  return Common::FindByIndex(layoutPatternList, index, [] { return "game 1 has no layout pattern"; });
 }
 
 void GamePresenter::SetSlimeShapeColliderDictionary(std::shared_ptr<const Model::ShapeColliderDictionary> dictionary) {

@@ -4,13 +4,13 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/content/Binding.hpp"
-#include "engine/core/Component.hpp"
 #include "games/game01/presenter/IGamePresenter.hpp"
 #include "games/game01/view/game/LayoutPattern.hpp"
+#include "trellin/Core/PresenterBase.hpp"
 
 namespace Quibblo::Game01::Presenter {
 
-class GamePresenter : public puddle::Component, public IGamePresenter {
+class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game01.Presenter.GamePresenter";
   static void Bind(puddle::Binder<GamePresenter>& b) {

@@ -13,7 +13,7 @@
 #include "games/common/slime/SlimeColor.hpp"
 #include "games/game18/model/SlimeAreaType.hpp"
 #include "games/game18/model/SlimeStatus.hpp"
-#include "games/game18/presenter/GamePresenter.hpp"
+#include "games/game18/presenter/IGamePresenter.hpp"
 
 namespace Quibblo::Game18::Interactor {
 
@@ -56,7 +56,7 @@ class GameInteractor : public puddle::Component {
 
   puddle::Ref<puddle::AudioClip> audioClipTransition;
   std::vector<Common::Slime::SlimeColor> enabledSlimeColorList;
-  puddle::Ref<Presenter::GamePresenter> gamePresenter;
+  puddle::Ref<Presenter::IGamePresenter> gamePresenter;
   std::vector<puddle::Vector2> fallStartPositionList;
 
  protected:

@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "games/common/ViewLookup.hpp"
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Extension/TimelinePlayerExtensions.hpp"
 
 namespace Quibblo::Game18::Presenter {
 
 View::Game::ISlimeArea& GamePresenter::Area(Model::SlimeAreaType areaType) const {
-  for (const auto& area : slimeAreaList)
-    if (auto* a = area.Get(); a && a->AreaType() == areaType) return *a;
-  throw puddle::InvalidOperationException("Sequence contains no matching element: game 18 has no " +
-                                          std::string(puddle::EnumName(areaType)) + " area.");
+  return Common::FindFirst(
+      slimeAreaList, [areaType](const View::Game::ISlimeArea& a) { return a.AreaType() == areaType; },
+      [areaType] { return "game 18 has no " + std::string(puddle::EnumName(areaType)) + " area"; });
 }
 
 // The handle is not kept: StartGame's resume releases the request.

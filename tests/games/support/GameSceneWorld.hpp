@@ -1,6 +1,6 @@
 #pragma once
 // A headless world for the scenario tests: an engine with audio and a catalog over the source and
-// baked content folders, every type the games use registered, and taps injected at the screen
+// baked content folders, every type registered as the app does, and taps injected at the screen
 // points of scene objects.
 #include <gtest/gtest.h>
 
@@ -8,50 +8,27 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/ContentKinds.hpp"
-#include "engine/anim/AnimationContent.hpp"
+#include "app/GameTypes.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
-#include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/RenderTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
-#include "games/common/CommonTypes.hpp"
-#include "games/game01/Game01Types.hpp"
-#include "games/game18/Game18Types.hpp"
 #include "trellin/Component/EventPreventer.hpp"
-#include "trellin/TrellinTypes.hpp"
 
 namespace Quibblo::GamesTesting {
-
-inline void RegisterGameTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  puddle::RegisterAudioTypes();
-  puddle::RegisterPhysicsTypes();
-  puddle::RegisterRenderTypes();
-  puddle::RegisterUiTypes();
-  puddle::RegisterAnimationTypes();
-  Trellin::RegisterTrellinTypes();
-  Common::RegisterCommonTypes();
-  Game01::RegisterGame01Types();
-  Game18::RegisterGame18Types();
-}
 
 class GameSceneWorld : public ::testing::Test {
  protected:
   GameSceneWorld() {
-    RegisterGameTypes();
+    slime::RegisterGameTypes();  // the app's own registration
     puddle::Random::InitState(20261223);
     puddle::Screen::SetSize(1278, 2048);
     engine_ = std::make_unique<puddle::Engine>();
     catalog_ = std::make_unique<puddle::Catalog>();
-    puddle::RegisterEngineContentKinds(*catalog_);
+    slime::RegisterGameCatalogKinds(*catalog_);
     catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
     puddle::AttachAudioToEngine();

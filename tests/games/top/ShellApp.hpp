@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimationContent.hpp"
+#include "app/GameTypes.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/automation/AutomationHooks.hpp"
@@ -21,16 +21,13 @@
 #include "engine/ui/UiTypes.hpp"
 #include "games/top/DisableAnalytics.hpp"
 #include "games/top/SceneManager.hpp"
-#include "games/top/TopTypes.hpp"
 #include "games/top/automation/ShellAutomation.hpp"
 #include "tests/engine/support/TempDir.hpp"
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Core/PersistentData.hpp"
 #include "trellin/Core/SceneLoader.hpp"
 #include "trellin/Core/ServiceContainer.hpp"
-#include "trellin/TrellinTypes.hpp"
 #include "trellin/UI/ParentalGatePanel.hpp"
-#include "trellin/UI/TrellinUiTypes.hpp"
 
 namespace Quibblo::Top::testing {
 
@@ -57,9 +54,7 @@ class ShellApp {
     engine_ = std::make_unique<puddle::Engine>();
     engine_->SetPlatform(platform_.get());
     catalog_ = std::make_unique<puddle::Catalog>();
-    puddle::RegisterAudioCatalogKinds(*catalog_);
-    puddle::RegisterAnimationContent(*catalog_);
-    puddle::RegisterRenderCatalogKinds(*catalog_);
+    slime::RegisterGameCatalogKinds(*catalog_);
     catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
     // Stand-ins last, so they win: these tests are about the shell, not about the mini-games.
@@ -148,15 +143,9 @@ class ShellApp {
  private:
   static void RegisterEverythingOnce() {
     static bool done = [] {
-      puddle::RegisterAudioTypes();
-      puddle::RegisterAnimationTypes();
-      puddle::RegisterRenderTypes();
-      puddle::RegisterUiTypes();
+      slime::RegisterGameTypes();  // the app's own registration and automation hooks
       puddle::InstallRenderAutomationHooks();
       puddle::InstallUiAutomationHooks();
-      Quibblo::Trellin::RegisterTrellinTypes();
-      Quibblo::Trellin::UI::RegisterTrellinUiTypes();
-      RegisterTopTypes();
       InstallShellAutomation();
       return true;
     }();

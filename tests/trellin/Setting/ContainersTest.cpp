@@ -16,15 +16,15 @@ class ColorSetting : public SettingBase {
 };
 class OnceSetting : public SingletonSettingBase<OnceSetting> {};
 
-class Game03Data : public MasterDataBase<Game03Data> {
- public:
-  int GameId() const override { return 3; }
-};
+// Games with fields of their own; game 5 has none and uses the shared class.
+class Game03Data : public MasterDataBase<Game03Data> {};
 class Game04Data : public MasterDataBase<Game04Data> {
  public:
-  int gameId = 4;
-  int GameId() const override { return gameId; }
-  static void Bind(puddle::Binder<Game04Data>& b) { b.Field("gameId", &Game04Data::gameId); }
+  float speed = 0;
+  static void Bind(puddle::Binder<Game04Data>& b) {
+    BindBase(b);
+    b.Field("speed", &Game04Data::speed);
+  }
 };
 
 class ContainersTest : public FrameworkTest {
@@ -39,9 +39,9 @@ class ContainersTest : public FrameworkTest {
     AddContent("Blue.asset.json", R"({"class": "TrellinTests.ColorSetting", "fields": {"name": "blue"}})");
     AddContent("Once.asset.json", R"({"class": "TrellinTests.OnceSetting"})");
     AddContent("Settings.asset.json", R"({"class": "Quibblo.Trellin.SettingContainer", "fields": {"settings": ["Once", "Red", "Blue"]}})");
-    AddContent("Game03.asset.json", R"({"class": "TrellinTests.Game03Data"})");
-    AddContent("Game04Wrong.asset.json", R"({"class": "TrellinTests.Game04Data", "fields": {"gameId": 3}})");
-    AddContent("Game04.asset.json", R"({"class": "TrellinTests.Game04Data"})");
+    AddContent("Game03.asset.json", R"({"class": "TrellinTests.Game03Data", "fields": {"gameId": 3}})");
+    AddContent("Game04.asset.json", R"({"class": "TrellinTests.Game04Data", "fields": {"gameId": 4, "speed": 2.5}})");
+    AddContent("Game05.asset.json", R"({"class": "Quibblo.Trellin.MasterData", "fields": {"gameId": 5}})");
   }
 };
 
@@ -68,6 +68,7 @@ TEST_F(ContainersTest, DisablingTheSettingsContainerClearsSingletonSettings) {
 }
 
 TEST_F(ContainersTest, MasterDataBecomesCurrentByGameNumberAndClass) {
+  AddContent("Game04Wrong.asset.json", R"({"class": "TrellinTests.Game04Data", "fields": {"gameId": 3}})");
   AddContent("MasterData.asset.json",
              R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": ["Game03", "Game04Wrong", "Game04"]}})");
   catalog.LoadAssetObject("MasterData");
@@ -79,7 +80,27 @@ TEST_F(ContainersTest, MasterDataBecomesCurrentByGameNumberAndClass) {
   EXPECT_FALSE(container->Get<Game04Data>(3));  // the first entry of game 3 is of another class
   EXPECT_EQ(container->Get<Game04Data>(4)->Address(), "Game04");
   EXPECT_EQ(Game04Data::Current()->Address(), "Game04");
+  EXPECT_EQ(Game04Data::Current()->speed, 2.5f);
   EXPECT_FALSE(container->Get<Game03Data>(12));
+}
+
+// No shared file lists the games: every master data asset of the catalog is an entry, after the
+// ones the container's asset names, whatever its class.
+TEST_F(ContainersTest, TheContainerFindsEveryMasterDataAssetOfTheCatalog) {
+  AddContent("MasterData.asset.json", R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": ["Game04"]}})");
+  catalog.LoadAssetObject("MasterData");
+  auto container = MasterDataContainer::Current();
+  ASSERT_TRUE(container);
+  std::vector<std::string> entries;
+  for (const auto& m : container->MasterDataList()) entries.push_back(m->Address());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Game04", "Game03", "Game05"}));
+  ASSERT_TRUE(Game03Data::Current());
+  EXPECT_EQ(Game03Data::Current()->Address(), "Game03");
+  ASSERT_TRUE(Game04Data::Current());
+  EXPECT_EQ(Game04Data::Current()->Address(), "Game04");
+  ASSERT_TRUE(container->Get<MasterDataBase<>>(5));
+  EXPECT_EQ(container->Get<MasterDataBase<>>(5)->GameId(), 5);
+  EXPECT_FALSE(container->Get<Game03Data>(5));  // game 5's data is the shared class
 }
 
 }  // namespace

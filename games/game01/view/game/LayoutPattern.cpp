@@ -3,14 +3,13 @@
 #include <string>
 
 #include "engine/core/SceneObject.hpp"
+#include "games/common/ViewLookup.hpp"
 
 namespace Quibblo::Game01::View::Game {
 
 ISlimeContainer& LayoutPattern::Slime(int slimeIndex) const {
-  for (const auto& slime : slimeContainerList)
-    if (auto* s = slime.Get(); s && s->Index() == slimeIndex) return *s;
-  throw puddle::InvalidOperationException("Sequence contains no matching element: the layout " + std::to_string(index) +
-                                          " has no slime " + std::to_string(slimeIndex) + ".");
+  return Common::FindByIndex(slimeContainerList, slimeIndex,
+                             [this] { return "the layout " + std::to_string(index) + " has no slime"; });
 }
 
 void LayoutPattern::SetActive(bool active) { Owner().SetActive(active); }

@@ -3,14 +3,12 @@
 #include <string>
 
 #include "engine/core/SceneObject.hpp"
+#include "games/common/ViewLookup.hpp"
 
 namespace Quibblo::Game18::View::Game {
 
 ISlimeNormal& SlimeArea::Slime(int index) const {
-  for (const auto& slime : slimeNormalList)
-    if (auto* s = slime.Get(); s && s->Index() == index) return *s;
-  throw puddle::InvalidOperationException("Sequence contains no matching element: the area '" + Owner().Path() +
-                                          "' has no slime " + std::to_string(index) + ".");
+  return Common::FindByIndex(slimeNormalList, index, [this] { return "the area '" + Owner().Path() + "' has no slime"; });
 }
 
 puddle::Vector3 SlimeArea::Position() const { return Owner().Position(); }
