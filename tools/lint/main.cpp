@@ -1,5 +1,7 @@
 // content-lint: checks every document of the content folders (sources and baked output) and
 // prints each problem as "document: name: message". Exit status 1 when there is any.
+//   --root DIR    a content folder (default: the source and the baked folder)
+//   --style DIR   also checks that every JSON document below DIR is in the content style
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,15 +10,19 @@
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "tools/lint/ContentLint.hpp"
+#include "tools/lint/JsonStyle.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> roots;
+    std::vector<std::filesystem::path> styled;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--root" && i + 1 < argc) {
             roots.push_back(argv[++i]);
+        } else if (arg == "--style" && i + 1 < argc) {
+            styled.emplace_back(argv[++i]);
         } else {
-            std::cerr << "usage: content-lint [--root DIR]...\n";
+            std::cerr << "usage: content-lint [--root DIR]... [--style DIR]...\n";
             return 2;
         }
     }
@@ -30,9 +36,14 @@ int main(int argc, char** argv) {
         for (const auto& r : roots) catalog.AddRoot(r);
         const auto problems = slime::lint::LintCatalog(catalog);
         for (const auto& p : problems) std::cout << slime::lint::FormatProblem(p) << "\n";
+        std::vector<slime::lint::StyleProblem> styleProblems;
+        if (!styled.empty()) styleProblems = slime::lint::CheckJsonStyle(styled);
+        for (const auto& p : styleProblems) std::cout << p.file.string() << ": " << p.message << "\n";
         std::cout << "content-lint: " << catalog.Entries().size() << " addresses checked, " << problems.size()
-                  << " problem(s)\n";
-        return problems.empty() ? 0 : 1;
+                  << " problem(s)";
+        if (!styled.empty()) std::cout << ", " << styleProblems.size() << " document(s) out of style";
+        std::cout << "\n";
+        return problems.empty() && styleProblems.empty() ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "content-lint: " << e.what() << "\n";
         return 1;
