@@ -125,22 +125,30 @@ AnimationEvent ParseEvent(const nlohmann::json& e, const std::string& where) {
 
 }  // namespace
 
-AnimationClip ParseAnimationClip(const nlohmann::json& doc, const std::string& name) {
+AnimationClip ParseAnimationClip(const nlohmann::json& doc, const std::string& name, const AnimationClip* base) {
   const std::string where = "clip \"" + name + "\"";
   if (!doc.is_object()) Fail(where, "the document must be a JSON object");
+  if (doc.contains("base") && base == nullptr) Fail(where, "a clip with a \"base\" is read through the catalog");
   std::vector<ClipCurve> curves;
   std::vector<AnimationEvent> events;
-  float latest = 0;
+  if (base) {
+    curves = base->Curves();
+    events = base->Events();
+  }
+  float latest = base ? base->Length() : 0;
   if (auto c = doc.find("curves"); c != doc.end()) {
     if (!c->is_array()) Fail(where, "\"curves\" must be an array");
     for (size_t i = 0; i < c->size(); ++i) {
-      curves.push_back(ParseCurve((*c)[i], where + " curve " + std::to_string(i)));
-      const ClipCurve& cc = curves.back();
-      latest = std::max(latest, cc.isReference ? cc.references.Keys().back().time : cc.floats.Keys().back().time);
+      ClipCurve own = ParseCurve((*c)[i], where + " curve " + std::to_string(i));
+      latest = std::max(latest, own.isReference ? own.references.Keys().back().time : own.floats.Keys().back().time);
+      auto same = std::find_if(curves.begin(), curves.end(), [&](const ClipCurve& k) { return k.target == own.target; });
+      if (same != curves.end()) *same = std::move(own);
+      else curves.push_back(std::move(own));
     }
   }
   if (auto e = doc.find("events"); e != doc.end()) {
     if (!e->is_array()) Fail(where, "\"events\" must be an array");
+    events.clear();
     for (size_t i = 0; i < e->size(); ++i) {
       events.push_back(ParseEvent((*e)[i], where + " event " + std::to_string(i)));
       latest = std::max(latest, events.back().time);
@@ -151,7 +159,7 @@ AnimationClip ParseAnimationClip(const nlohmann::json& doc, const std::string& n
   for (const AnimationEvent& ev : events)
     if (ev.time > length)
       Fail(where, "event \"" + ev.function + "\" at " + std::to_string(ev.time) + " lies after the clip's length");
-  bool loop = false;
+  bool loop = base ? base->Loop() : false;
   if (auto l = doc.find("loop"); l != doc.end()) {
     if (!l->is_boolean()) Fail(where, "\"loop\" must be true or false");
     loop = l->get<bool>();

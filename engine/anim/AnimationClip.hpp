@@ -81,8 +81,14 @@ class AnimationClip {
 //                "keys": [[0, "Slime/Normal/Base/Body"], [0.5, null]]}],      (asset addresses step)
 //    "events": [{"time": 1.0, "function": "DispatchFromBaseEnd", "intParameter": 1}]}
 //                                                        (or floatParameter / stringParameter / none)
+// A clip may start from another one, so that clips that differ in a few curves say only those:
+//   {"base": "SlimeMorph", "curves": [...], "events": [...]}
+// It has the base's curves, each replaced by its own curve of the same path, component and property
+// (its other curves are added); its own "events", "length" and "loop" replace the base's when given
+// (the length otherwise stays the base's, or grows to its last key or event). The catalog loads the
+// base; `base` is null for a clip without one.
 // Throws AnimationContentException naming `name` and the offending entry when the document is malformed.
-AnimationClip ParseAnimationClip(const nlohmann::json& doc, const std::string& name);
+AnimationClip ParseAnimationClip(const nlohmann::json& doc, const std::string& name, const AnimationClip* base = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -40,6 +40,20 @@ std::shared_ptr<const AnimationClip> LoadClipForAnimationAsset(Catalog& catalog,
   }
 }
 
+// The clip a clip starts from. Unlike a state's or a track's clip, a missing base is an error: the
+// clip would be another one without it. (The catalog itself refuses a chain of bases that comes
+// back to a clip.)
+std::shared_ptr<const AnimationClip> LoadBaseClip(Catalog& catalog, const nlohmann::json& base, const std::string& address) {
+  if (!base.is_string() || base.get<std::string>().empty())
+    throw AnimationContentException("clip \"" + address + "\": \"base\" must be a clip address");
+  const std::string baseAddress = base.get<std::string>();
+  try {
+    return catalog.Load<AnimationClipAsset>(baseAddress)->Clip();
+  } catch (const std::exception& e) {
+    throw AnimationContentException("clip \"" + address + "\": its base \"" + baseAddress + "\" cannot be loaded: " + e.what());
+  }
+}
+
 template <class A>
 std::vector<std::unique_ptr<Asset>> SingleAnimationAsset(std::unique_ptr<A> asset, const std::string& address) {
   asset->SetAddress(address);
@@ -68,8 +82,11 @@ void RegisterAnimationTypes() {
 }
 
 void RegisterAnimationContent(Catalog& catalog) {
-  catalog.RegisterKind(".clip.json", [](const CatalogEntry& entry, Catalog&) {
-    auto clip = std::make_shared<const AnimationClip>(ParseAnimationClip(ReadAnimationDocument(entry), entry.address));
+  catalog.RegisterKind(".clip.json", [](const CatalogEntry& entry, Catalog& cat) {
+    const nlohmann::json doc = ReadAnimationDocument(entry);
+    std::shared_ptr<const AnimationClip> base;
+    if (doc.is_object() && doc.contains("base")) base = LoadBaseClip(cat, doc["base"], entry.address);
+    auto clip = std::make_shared<const AnimationClip>(ParseAnimationClip(doc, entry.address, base.get()));
     return SingleAnimationAsset(std::make_unique<AnimationClipAsset>(std::move(clip)), entry.address);
   });
   catalog.RegisterKind(".controller.json", [](const CatalogEntry& entry, Catalog& cat) {

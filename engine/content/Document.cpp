@@ -181,6 +181,8 @@ SceneObject* DocumentBuilder::BuildLayoutInstance(const Json& node, Scene* scene
           continue;
         }
         if (o.contains("active") && o["active"].is_boolean()) target->SetActive(o["active"].get<bool>());
+        // A transform given in an override replaces that object's transform in the layout.
+        ApplyTransform(o, *target);
         // Components the instance has on top of its layout's.
         if (o.contains("addComponents")) {
           AddComponents(o["addComponents"], target, ctx_.objectPath);

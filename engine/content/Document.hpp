@@ -8,7 +8,7 @@
 //      "children": [...]},
 //     {"layout": "SlimeLayout", "name": "Slime2", "position": [2, 0],
 //      "overrides": [{"path": "Body", "component": "puddle.SpriteRenderer", "fields": {...}},
-//                    {"path": "Body/Eyes", "active": false},
+//                    {"path": "Body/Eyes", "active": false, "position": [0, 0.2], "scale": 0.9},
 //                    {"path": "Body", "addComponents": [{"type": "Game.Wobble", "fields": {...}}]}]}
 //   ]}
 //

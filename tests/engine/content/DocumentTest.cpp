@@ -146,15 +146,21 @@ TEST_F(DocumentTest, EveryFieldKindLoadsAndDumpsBack) {
 }
 
 TEST_F(DocumentTest, LayoutInstancesTakeOverrides) {
-  dir.Write("Thing.layout.json", R"({"objects": [{"name": "Thing", "children": [{"name": "Part",
+  dir.Write("Thing.layout.json", R"({"objects": [{"name": "Thing", "children": [{"name": "Part", "rotation": 30,
       "components": [{"type": "test.Everything", "fields": {"count": 1}}]}]}]})");
   Scene& scene = Load(R"({"objects": [
       {"layout": "Thing", "name": "ThingA", "position": [3, 0]},
       {"layout": "Thing", "name": "ThingB",
-       "overrides": [{"path": "Part", "component": "test.Everything", "fields": {"count": 5}}]}]})");
+       "overrides": [{"path": "Part", "component": "test.Everything", "fields": {"count": 5}},
+                     {"path": "Part", "position": [0, 2], "scale": 0.5}]}]})");
   EXPECT_EQ(scene.Find("ThingA/Part")->GetComponent<Everything>()->count, 1);
   EXPECT_EQ(scene.Find("ThingB/Part")->GetComponent<Everything>()->count, 5);
   EXPECT_FLOAT_EQ(scene.Find("ThingA")->Position().x, 3);
+  // A part's transform is overridden as a whole key: what the override leaves out stays the layout's.
+  EXPECT_FLOAT_EQ(scene.Find("ThingA/Part")->LocalScale().x, 1);
+  EXPECT_EQ(scene.Find("ThingB/Part")->LocalPosition(), (Vector3{0, 2, 0}));
+  EXPECT_EQ(scene.Find("ThingB/Part")->LocalScale(), (Vector3{0.5f, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(scene.Find("ThingB/Part")->LocalEulerAngles().z, 30);
 
   Ref<SceneObject> made = catalog.Instantiate("Thing", scene.Find("ThingA")->AsRef(), Vector3{0, 4, 0});
   EXPECT_EQ(made->Parent(), scene.Find("ThingA"));
