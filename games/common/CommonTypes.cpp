@@ -7,6 +7,7 @@
 #include "games/common/ObservableAnimationFinishTrigger.hpp"
 #include "games/common/ObservablePointerDownTrigger.hpp"
 #include "games/common/SpriteRendererGroup.hpp"
+#include "games/common/ViewportAnchor.hpp"
 #include "games/common/slime/SlimeColorRenderer.hpp"
 #include "games/common/slime/SlimeColorSetData.hpp"
 #include "games/common/slime/SlimeNameReader.hpp"
@@ -31,6 +32,7 @@ void RegisterCommonTypes() {
   r.RegisterComponent<ButtonSprite>(ButtonSprite::kTypeName);
   r.RegisterComponent<DetachAnimationController>(DetachAnimationController::kTypeName);
   r.RegisterComponent<DispatchReceiver>(DispatchReceiver::kTypeName);
+  r.RegisterComponent<ViewportAnchor>(ViewportAnchor::kTypeName);
 }
 
 }  // namespace Quibblo::Common

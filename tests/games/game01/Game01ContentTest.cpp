@@ -6,6 +6,8 @@
 #include <set>
 
 #include "engine/anim/AnimationLint.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "games/common/slime/SlimeTypeProvider.hpp"
 #include "games/common/slime/SlimeNormalAnimator.hpp"
 #include "games/game01/interactor/GameInteractor.hpp"
 #include "games/game01/presenter/GamePresenter.hpp"
@@ -50,6 +52,44 @@ TEST_F(Game01ContentTest, EveryShapeASlimeCanTakeHasAColliderRadius) {
     EXPECT_NE(shape, SlimeNormalShapeType::Base);
     EXPECT_TRUE(radii.count(shape)) << puddle::EnumName(shape);
   }
+}
+
+// Each slime is drawn the same way in every shape: the kind's own pictures of that shape, with the
+// same parts (a crown stays a crown while the slime is a puddle), and the drawing fills its collider
+// without leaving it, with room for the idle sway, so the walls at the screen's edges keep it whole.
+TEST_F(Game01ContentTest, EveryKindKeepsItsPartsInEveryShapeAndFillsItsCollider) {
+  const auto radii = interactor->slimeColliderRadiusDictionary.ToDictionary();
+  std::set<Common::Slime::SlimeType> kinds;
+  for (const auto& layout : presenter->layoutPatternList) {
+    for (const auto& slime : layout->slimeContainerList) {
+      const auto kind = slime->Owner().GetComponent<Common::Slime::SlimeTypeProvider>()->SlimeType();
+      kinds.insert(kind);
+      const puddle::SceneObject& visual = slime->animator->Owner();
+      const puddle::Vector3 centre = slime->Owner().Position();
+      const float scale = slime->Owner().LocalScale().x;
+      std::set<std::string> baseParts;
+      for (const auto& [shape, radius] : radii) {
+        SCOPED_TRACE(slime->Owner().Path() + " " + std::string(puddle::EnumName(shape)));
+        const puddle::SceneObject* drawing = visual.Find(std::string(puddle::EnumName(shape)));
+        ASSERT_NE(drawing, nullptr);
+        std::set<std::string> parts;
+        float reach = 0;  // how far the drawing reaches from the slime's centre, along either axis
+        for (const puddle::SpriteRenderer* r : drawing->GetComponentsInChildren<puddle::SpriteRenderer>(true)) {
+          if (!r->Owner().ActiveSelf() || !r->sprite) continue;
+          parts.insert(r->Owner().Name());
+          const std::string own = "Slime/" + std::string(puddle::EnumName(kind)) + "/" + std::string(puddle::EnumName(shape)) + "/";
+          EXPECT_EQ(r->sprite->Address().rfind(own, 0), 0u) << r->sprite->Address();
+          const puddle::Rect b = r->WorldBounds();
+          reach = std::max({reach, centre.x - b.XMin(), b.XMax() - centre.x, centre.y - b.YMin(), b.YMax() - centre.y});
+        }
+        if (shape == SlimeNormalShapeType::Base) baseParts = parts;
+        else EXPECT_EQ(parts, baseParts);
+        EXPECT_LE(reach * 1.05f, radius * scale + 0.01f);
+        EXPECT_GE(reach, 0.85f * radius * scale);
+      }
+    }
+  }
+  EXPECT_EQ(kinds.size(), 4u) << "the layouts show every kind";
 }
 
 // Every slime's controller has the shared triggers and the shape changes, each change's clip calls

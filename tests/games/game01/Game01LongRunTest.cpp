@@ -1,7 +1,9 @@
-// Game 1 played for a long while: the slimes keep drifting and bouncing, and none of them sticks
-// to a wall or stands still, whichever arrangement was drawn and whatever the child taps.
+// Game 1 played for a long while: the slimes keep drifting and bouncing, none of them sticks to a
+// wall or stands still, and none drifts under the header menu button, whichever arrangement was
+// drawn, whatever the child taps, on the reference screen and on a tall phone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
+#include "engine/render/Camera.hpp"
 #include "games/game01/interactor/GameInteractor.hpp"
 #include "games/game01/presenter/GamePresenter.hpp"
 #include "games/game01/view/game/LayoutPattern.hpp"
@@ -24,15 +27,20 @@ using View::Game::SlimeContainer;
 
 // The sanitizer build runs about ten times slower: it plays a shorter while.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 3000;
+constexpr int kFrames = 2000;
 #else
 constexpr int kFrames = 20000;
 #endif
 constexpr int kLongestStretch = 120;  // two seconds
+// The header menu button: 142 × 144 reference pixels, its centre 110 pixels in from the screen's
+// upper right corner (1 reference pixel is 1/100 unit).
+constexpr float kButtonNear = 1.10f - 0.72f, kButtonFar = 1.10f + 0.72f;
 
-class Game01LongRunTest : public GamesTesting::GameSceneWorld {};
+class Game01LongRunTest : public GamesTesting::GameSceneWorld,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_F(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestForMoreThanTwoSeconds) {
+TEST_P(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestOrGoesUnderTheMenuButton) {
+  puddle::Screen::SetSize(GetParam().first, GetParam().second);
   std::set<int> layoutsPlayed;
   // Seeds until every arrangement has been played once.
   for (uint64_t seed = 8; layoutsPlayed.size() < 3 && seed < 40; ++seed) {
@@ -44,8 +52,14 @@ TEST_F(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestForMoreThanTwoSeconds) {
     if (!layoutsPlayed.insert(layout).second) continue;
     SCOPED_TRACE("layout " + std::to_string(layout) + ", seed " + std::to_string(seed));
     auto& wall = The<View::Game::Wall>();
-    const std::vector<Ref<puddle::BoxCollider2D>> walls{wall.boxColliderTop, wall.boxColliderBottom,
-                                                        wall.boxColliderRight, wall.boxColliderLeft};
+    std::vector<Ref<puddle::BoxCollider2D>> walls{wall.boxColliderTop, wall.boxColliderBottom, wall.boxColliderRight,
+                                                  wall.boxColliderLeft};
+    if (const puddle::SceneObject* guard = Engine().ActiveScene()->Find("MenuButtonGuard"))
+      walls.push_back(guard->GetComponent<puddle::BoxCollider2D>());
+    const puddle::Vector3 corner = puddle::Camera::Main()->ViewportToWorldPoint({1, 1, 0});
+    const puddle::Rect button{corner.x - kButtonFar, corner.y - kButtonFar, kButtonFar - kButtonNear,
+                              kButtonFar - kButtonNear};
+    int framesUnderTheButton = 0;
     std::vector<Ref<SlimeContainer>> slimes;
     for (const auto& l : The<Presenter::GamePresenter>().layoutPatternList)
       if (l->Index() == layout) slimes = l->slimeContainerList;
@@ -74,6 +88,12 @@ TEST_F(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestForMoreThanTwoSeconds) {
         atRest[index] = resting ? atRest[index] + 1 : 0;
         longestOnWall[index] = std::max(longestOnWall[index], onWall[index]);
         longestAtRest[index] = std::max(longestAtRest[index], atRest[index]);
+        // The drawing fits its collider's circle (the content test says so): the circle stays clear.
+        const puddle::Vector3 c = slime.Owner().Position();
+        const float nearestX = std::clamp(c.x, button.XMin(), button.XMax());
+        const float nearestY = std::clamp(c.y, button.YMin(), button.YMax());
+        const float r = slime.collider->Radius() * slime.Owner().LocalScale().x;
+        framesUnderTheButton += (c.x - nearestX) * (c.x - nearestX) + (c.y - nearestY) * (c.y - nearestY) < r * r;
         const puddle::Vector2 v = slime.rigidbody->Velocity();
         if (v.x * lastVelocity[i].x < 0 || v.y * lastVelocity[i].y < 0) ++bounces;
         lastVelocity[i] = v;
@@ -86,9 +106,13 @@ TEST_F(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestForMoreThanTwoSeconds) {
     }
     // They bounce: every slime turns round many times over the run.
     EXPECT_GT(bounces, static_cast<int>(slimes.size()) * kFrames / 600);
+    EXPECT_EQ(framesUnderTheButton, 0);
   }
   EXPECT_EQ(layoutsPlayed.size(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Game01LongRunTest, ::testing::Values(std::pair{1278, 2048}, std::pair{1080, 2340}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 }  // namespace
 }  // namespace Quibblo::Game01

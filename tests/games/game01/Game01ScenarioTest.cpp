@@ -63,7 +63,8 @@ TEST_F(Game01ScenarioTest, OneArrangementOfFiveToEightSlimesDrifts) {
     SCOPED_TRACE(i);
     EXPECT_GT(Slime(i)->rigidbody->Velocity().Magnitude(), 0.1f);
     EXPECT_EQ(StateOf(i), "Wait");
-    EXPECT_FLOAT_EQ(Slime(i)->collider->Radius(), 1.15f);
+    // A drifting slime has its ordinary shape's radius from the start.
+    EXPECT_FLOAT_EQ(Slime(i)->collider->Radius(), Slime(i)->ShapeColliderDictionary().at(SlimeNormalShapeType::Base));
   }
 }
 
@@ -74,8 +75,16 @@ TEST_F(Game01ScenarioTest, ATappedSlimeStopsMorphsHoldsAndDriftsOnAgain) {
   EXPECT_TRUE(TapSoundPlaying());
   const std::string state = StateOf(0);
   EXPECT_TRUE(state.rfind("NormalTo", 0) == 0) << state;
+  // The collider follows the new shape at once.
+  const auto& radii = slime->ShapeColliderDictionary();
   const float held = slime->collider->Radius();
-  EXPECT_NE(held, 1.15f);  // the collider follows the new shape at once
+  bool shapeFound = false;
+  for (const auto& [shape, radius] : radii) {
+    if (state.substr(8) != puddle::EnumName(shape)) continue;
+    shapeFound = true;
+    EXPECT_FLOAT_EQ(held, radius);
+  }
+  EXPECT_TRUE(shapeFound) << state;
   Seconds(2);
   EXPECT_TRUE(Changing(0));
   EXPECT_EQ(StateOf(0), state.substr(8));  // holding the shape ("Liquid", "Spine", ...)
@@ -83,7 +92,7 @@ TEST_F(Game01ScenarioTest, ATappedSlimeStopsMorphsHoldsAndDriftsOnAgain) {
   Seconds(3);  // the hold (3 s) and the way back are over
   EXPECT_FALSE(Changing(0));
   EXPECT_EQ(StateOf(0), "Wait");
-  EXPECT_FLOAT_EQ(slime->collider->Radius(), 1.15f);
+  EXPECT_FLOAT_EQ(slime->collider->Radius(), radii.at(SlimeNormalShapeType::Base));
   Seconds(0.5);
   EXPECT_GT(slime->rigidbody->Velocity().Magnitude(), 0.1f);
 }

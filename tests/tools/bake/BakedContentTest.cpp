@@ -57,9 +57,13 @@ TEST(BakedArt, EverySlimeDrawingHasItsParts) {
         {"Drossel", {}},
         {"Crovan", {"CrownBase", "CrownOrnament", "CrownSkullCap1", "CrownSkullCap2"}},
     };
+    // Every kind in every shape, with its crown in each (a morphing slime stays itself).
     for (const auto& [kind, crown] : crowns) {
-        for (const auto& part : face) EXPECT_TRUE(names.count("Slime/" + kind + "/" + part)) << kind << " " << part;
-        for (const auto& part : crown) EXPECT_TRUE(names.count("Slime/" + kind + "/" + part)) << kind << " " << part;
+        for (const char* shape : {"Base", "Liquid", "Spine", "Square", "Circle"}) {
+            const std::string drawing = "Slime/" + kind + "/" + shape + "/";
+            for (const auto& part : face) EXPECT_TRUE(names.count(drawing + part)) << drawing << part;
+            for (const auto& part : crown) EXPECT_TRUE(names.count(drawing + part)) << drawing << part;
+        }
     }
 }
 

@@ -185,12 +185,13 @@ void RunContactSheet(const Arguments& args) {
 
     sheet.Heading("Shapes and special kinds");
     cells.clear();
-    const std::vector<std::pair<std::string, std::string>> shapes = {
-        {"Slime/Normal/Base", "Green"}, {"Slime/Normal/Liquid", "Blue"}, {"Slime/Normal/Spine", "Red"},
-        {"Slime/Normal/Square", "Yellow"}, {"Slime/Normal/Circle", "Purple"}, {"Slime/Fizzet", "Pink"},
-        {"Slime/Fizzet", "LightBlue"}, {"Slime/Drossel", "Orange"}, {"Slime/Drossel", "Gray"},
-        {"Slime/Crovan", "Magenta"}, {"Slime/Crovan", "BlueGreen"}, {"Slime/Normal/Spine", "LightGreen"},
-    };
+    // Every kind in every shape, each kind in one colour (and the normal slime in a dark one too).
+    std::vector<std::pair<std::string, std::string>> shapes;
+    for (const auto& [kind, color] : std::vector<std::pair<std::string, std::string>>{
+             {"Normal", "Green"}, {"Fizzet", "Pink"}, {"Drossel", "Orange"}, {"Crovan", "Magenta"}})
+      for (const char* shape : {"Base", "Liquid", "Spine", "Square", "Circle"})
+        shapes.emplace_back("Slime/" + kind + "/" + shape, color);
+    shapes.emplace_back("Slime/Normal/Base", "Gray");
     for (const auto& [drawing, color] : shapes) {
         if (composer.Has(drawing + "/Body")) cells.emplace_back(drawing.substr(6) + " " + color, composer.Compose(drawing, color));
     }
