@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/StateMachineBehaviour.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/content/JsonText.hpp"
 #include "engine/timeline/PlayableDirector.hpp"
 #include "engine/timeline/TimelineAsset.hpp"
 
@@ -24,8 +25,8 @@ nlohmann::json ReadAnimationDocument(const CatalogEntry& entry) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
+    return ParseJsonText<nlohmann::json>(text.str());
+  } catch (const JsonTextException& e) {
     throw AnimationContentException("'" + entry.path.string() + "' is not valid JSON: " + e.what());
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/content/JsonText.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace puddle {
@@ -189,12 +190,12 @@ Object* ResolveReferenceFor(const Json& j, ReadContext& ctx, bool wantSceneObjec
   }
   Object* found = ctx.resolveReference(j);
   if (!found) {
-    ctx.Error("reference " + j.dump() + " names no object of this document");
+    ctx.Error("reference " + DescribeJson(j) + " names no object of this document");
     return nullptr;
   }
   Object* target = pick(found);
   if (!target) {
-    ctx.Error(std::string("reference ") + j.dump() +
+    ctx.Error(std::string("reference ") + DescribeJson(j) +
               (wantSceneObject ? " is not an object" : " names an object without a component of the expected type"));
   }
   return target;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/content/Document.hpp"
+#include "engine/content/JsonText.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/task/Scheduler.hpp"
@@ -27,8 +28,8 @@ Json ParseJsonFile(const std::filesystem::path& path, const std::string& address
   std::stringstream buffer;
   buffer << in.rdbuf();
   try {
-    return Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
+    return ParseJsonText(buffer.str());
+  } catch (const JsonTextException& e) {
     throw CatalogException(address, "Malformed JSON in '" + path.string() + "': " + e.what());
   }
 }
@@ -406,7 +407,7 @@ Scene& Catalog::LoadScene(const std::string& address, LoadSceneMode mode) {
   std::string name = doc.value("name", address);
   Scene& scene = engine.CreateScene(name);
   scene.SetAddress(address);
-  DocumentBuilder builder(FileName(entry->path), this);
+  DocumentBuilder builder(FileName(entry->path), this, address);
   try {
     builder.Build(doc, &scene, nullptr);
   } catch (const std::exception& e) {
@@ -452,7 +453,7 @@ Ref<SceneObject> Catalog::InstantiateAt(const std::string& layoutAddress, Ref<Sc
   SceneObject* p = parent.Get();
   Scene* scene = p ? p->GetScene() : engine.ActiveScene();
   if (!scene) scene = &engine.CreateScene("Untitled");
-  DocumentBuilder builder(FileName(entry->path), this);
+  DocumentBuilder builder(FileName(entry->path), this, layoutAddress);
   try {
     builder.Build(doc, scene, p);
   } catch (const std::exception& e) {

@@ -1,13 +1,24 @@
 #include "engine/content/Document.hpp"
 
+#include <algorithm>
+
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
 
 namespace puddle {
 
-DocumentBuilder::DocumentBuilder(std::string documentName, Catalog* catalog)
+namespace {
+std::string ChainText(const std::vector<std::string>& chain) {
+  std::string text;
+  for (const auto& address : chain) text += (text.empty() ? "" : " -> ") + address;
+  return text;
+}
+}  // namespace
+
+DocumentBuilder::DocumentBuilder(std::string documentName, Catalog* catalog, std::string address)
     : documentName_(std::move(documentName)), catalog_(catalog) {
+  if (!address.empty()) chain_.push_back(std::move(address));
   ctx_.document = documentName_;
   ctx_.resolveReference = [this](const Json& ref) { return ResolveReference(ref); };
   if (catalog_) ctx_.loadAsset = [this](const std::string& address) { return catalog_->LoadAssetObject(address); };
@@ -134,6 +145,17 @@ SceneObject* DocumentBuilder::BuildLayoutInstance(const Json& node, Scene* scene
     ctx_.Error("layout '" + address + "' cannot be loaded without a catalog");
     return nullptr;
   }
+  // Each level of layouts is a level of calls: a loop would never end, a long chain overflows.
+  std::vector<std::string> chain = chain_;
+  chain.push_back(address);
+  if (std::find(chain_.begin(), chain_.end(), address) != chain_.end()) {
+    ctx_.Error("layout '" + address + "' includes itself: " + ChainText(chain));
+    return nullptr;
+  }
+  if (chain.size() > kMaxLayoutDepth) {
+    ctx_.Error("layouts nest deeper than " + std::to_string(kMaxLayoutDepth) + ": " + ChainText(chain));
+    return nullptr;
+  }
   const Json* layout = nullptr;
   try {
     layout = &catalog_->DocumentOf(address);
@@ -142,6 +164,7 @@ SceneObject* DocumentBuilder::BuildLayoutInstance(const Json& node, Scene* scene
     return nullptr;
   }
   auto nested = std::make_unique<DocumentBuilder>(address, catalog_);
+  nested->chain_ = std::move(chain);
   try {
     // Under a parent it stays asleep because the parent is; as a root it is built inactive.
     nested->Build(*layout, scene, parent);

@@ -15,6 +15,8 @@
 // References in fields are document ids (numbers) or paths from a root ("Slime/Body").
 // Everything is built inactive, every field is read, and only then do the objects wake up, so
 // Awake sees a complete document. Any error leaves nothing behind and names document, object and field.
+// A layout that includes itself (directly, round a loop, or a scene naming itself) and layouts
+// nested deeper than kMaxLayoutDepth are errors that name the chain of addresses.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,7 +32,10 @@ class Catalog;
 
 class DocumentBuilder {
  public:
-  DocumentBuilder(std::string documentName, Catalog* catalog);
+  static constexpr size_t kMaxLayoutDepth = 16;
+
+  // `address` is the document's own catalog address (empty for a document built from code).
+  DocumentBuilder(std::string documentName, Catalog* catalog, std::string address = {});
   DocumentBuilder(const DocumentBuilder&) = delete;
   DocumentBuilder& operator=(const DocumentBuilder&) = delete;
   ~DocumentBuilder();
@@ -71,6 +76,7 @@ class DocumentBuilder {
   std::vector<bool> rootActive_;
   std::vector<PendingRead> pending_;
   std::vector<std::unique_ptr<DocumentBuilder>> nested_;
+  std::vector<std::string> chain_;  // addresses from the outermost document down to this one
   std::vector<Json> ownedOverrides_;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/JsonText.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace puddle {
@@ -44,7 +45,7 @@ struct FieldCodec<T> {
       if (!j.is_number_integer()) {
         double d = j.get<double>();
         if (std::floor(d) != d) {
-          ctx.Error("expected an integer, found " + j.dump());
+          ctx.Error("expected an integer, found " + DescribeJson(j));
           return;
         }
       }
@@ -91,7 +92,7 @@ template <>
 struct FieldCodec<Vector2> {
   static void Read(const Json& j, Vector2& v, ReadContext& ctx) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) v = {j[0].get<float>(), j[1].get<float>()};
-    else ctx.Error("expected [x, y], found " + j.dump());
+    else ctx.Error("expected [x, y], found " + DescribeJson(j));
   }
   static Json Write(const Vector2& v, WriteContext&) { return Json::array({v.x, v.y}); }
 };
@@ -102,13 +103,13 @@ struct FieldCodec<Vector3> {
     if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
       for (const auto& e : j) {
         if (!e.is_number()) {
-          ctx.Error("expected [x, y, z], found " + j.dump());
+          ctx.Error("expected [x, y, z], found " + DescribeJson(j));
           return;
         }
       }
       v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
     } else {
-      ctx.Error("expected [x, y, z], found " + j.dump());
+      ctx.Error("expected [x, y, z], found " + DescribeJson(j));
     }
   }
   static Json Write(const Vector3& v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
@@ -118,17 +119,17 @@ template <>
 struct FieldCodec<Color> {
   static void Read(const Json& j, Color& v, ReadContext& ctx) {
     if (j.is_string()) {
-      if (!detail::ParseHexColor(j.get<std::string>(), v)) ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + j.dump());
+      if (!detail::ParseHexColor(j.get<std::string>(), v)) ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + DescribeJson(j));
     } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
       for (const auto& e : j) {
         if (!e.is_number()) {
-          ctx.Error("expected [r, g, b, a], found " + j.dump());
+          ctx.Error("expected [r, g, b, a], found " + DescribeJson(j));
           return;
         }
       }
       v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
     } else {
-      ctx.Error("expected a colour, found " + j.dump());
+      ctx.Error("expected a colour, found " + DescribeJson(j));
     }
   }
   static Json Write(const Color& v, WriteContext&) { return detail::FormatHexColor(v); }
@@ -138,7 +139,7 @@ template <>
 struct FieldCodec<Rect> {
   static void Read(const Json& j, Rect& v, ReadContext& ctx) {
     if (j.is_array() && j.size() == 4) v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-    else ctx.Error("expected [x, y, width, height], found " + j.dump());
+    else ctx.Error("expected [x, y, width, height], found " + DescribeJson(j));
   }
   static Json Write(const Rect& v, WriteContext&) { return Json::array({v.x, v.y, v.width, v.height}); }
 };

@@ -11,6 +11,7 @@
 
 #include "engine/automation/ScriptRunner.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/content/JsonText.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -42,7 +43,7 @@ Json ReadAppJson(const std::vector<std::filesystem::path>& roots) {
     std::stringstream ss;
     ss << in.rdbuf();
     try {
-      return Json::parse(ss.str());
+      return ParseJsonText(ss.str());
     } catch (const std::exception& e) {
       throw ContentException((*it / "app.json").string() + ": " + e.what());
     }

@@ -2,6 +2,7 @@
 // How rendering's own value types read from documents: random ranges as a number or [min, max],
 // start colours as a colour or [colour, colour], gradients as their keys.
 #include "engine/content/Binding.hpp"
+#include "engine/content/JsonText.hpp"
 #include "engine/render/Gradient.hpp"
 #include "engine/render/ParticleSystem.hpp"
 
@@ -13,7 +14,7 @@ struct FieldCodec<MinMaxFloat> {
     if (j.is_number()) v = MinMaxFloat(j.get<float>());
     else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
       v = MinMaxFloat(j[0].get<float>(), j[1].get<float>());
-    else ctx.Error("expected a number or [min, max], found " + j.dump());
+    else ctx.Error("expected a number or [min, max], found " + DescribeJson(j));
   }
   static Json Write(const MinMaxFloat& v, WriteContext&) {
     if (v.min == v.max) return v.min;
@@ -47,7 +48,7 @@ template <>
 struct FieldCodec<Gradient> {
   static void Read(const Json& j, Gradient& v, ReadContext& ctx) {
     if (!j.is_object()) {
-      ctx.Error("expected a gradient {\"colorKeys\": [...], \"alphaKeys\": [...]}, found " + j.dump());
+      ctx.Error("expected a gradient {\"colorKeys\": [...], \"alphaKeys\": [...]}, found " + DescribeJson(j));
       return;
     }
     std::vector<GradientColorKey> colors;
@@ -57,7 +58,7 @@ struct FieldCodec<Gradient> {
         for (const auto& k : value) {
           GradientColorKey ck;
           if (!k.is_object() || !k.contains("color")) {
-            ctx.Error("a colour key needs \"color\" and \"time\", found " + k.dump());
+            ctx.Error("a colour key needs \"color\" and \"time\", found " + DescribeJson(k));
             continue;
           }
           FieldCodec<Color>::Read(k["color"], ck.color, ctx);
@@ -67,7 +68,7 @@ struct FieldCodec<Gradient> {
       } else if (key == "alphaKeys" && value.is_array()) {
         for (const auto& k : value) {
           if (!k.is_object() || !k.contains("alpha") || !k["alpha"].is_number()) {
-            ctx.Error("an alpha key needs \"alpha\" and \"time\", found " + k.dump());
+            ctx.Error("an alpha key needs \"alpha\" and \"time\", found " + DescribeJson(k));
             continue;
           }
           alphas.push_back({k["alpha"].get<float>(), k.value("time", 0.0f)});

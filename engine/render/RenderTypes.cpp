@@ -5,6 +5,7 @@
 
 #include "engine/automation/AutomationHooks.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/content/JsonText.hpp"
 #include "engine/core/FileBytes.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderCodecs.hpp"
@@ -116,7 +117,7 @@ Json ReadAtlasJson(const std::filesystem::path& file) {
   std::stringstream ss;
   ss << in.rdbuf();
   try {
-    return Json::parse(ss.str());
+    return ParseJsonText(ss.str());
   } catch (const std::exception& e) {
     throw ContentException(file.string() + ": " + e.what());
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/content/Binding.hpp"
+#include "engine/content/JsonText.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/timeline/SceneAnimationLint.hpp"
 
@@ -34,7 +35,7 @@ Json ReadJson(const fs::path& path) {
     if (!in) throw std::runtime_error("cannot read the file");
     std::stringstream text;
     text << in.rdbuf();
-    return Json::parse(text.str());
+    return puddle::ParseJsonText(text.str());
 }
 
 class Linter {

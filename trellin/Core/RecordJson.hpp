@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/content/Binding.hpp"
+#include "engine/content/JsonText.hpp"
 #include "engine/core/Exception.hpp"
 
 namespace Quibblo::Trellin {
@@ -62,7 +63,7 @@ template <>
 struct RecordJson<bool> {
   static Json Write(const bool& v) { return v; }
   static void Read(const Json& j, bool& v) {
-    if (!j.is_boolean()) throw RecordFormatException("expected a bool, found " + j.dump());
+    if (!j.is_boolean()) throw RecordFormatException("expected a bool, found " + puddle::DescribeJson(j));
     v = j.get<bool>();
   }
 };
@@ -72,7 +73,7 @@ template <class T>
 struct RecordJson<T> {
   static Json Write(const T& v) { return v; }
   static void Read(const Json& j, T& v) {
-    if (!j.is_number_integer()) throw RecordFormatException("expected an integer, found " + j.dump());
+    if (!j.is_number_integer()) throw RecordFormatException("expected an integer, found " + puddle::DescribeJson(j));
     v = j.get<T>();
   }
 };
@@ -93,7 +94,7 @@ struct RecordJson<T> {
     }
   }
   static void Read(const Json& j, T& v) {
-    if (!j.is_number()) throw RecordFormatException("expected a number, found " + j.dump());
+    if (!j.is_number()) throw RecordFormatException("expected a number, found " + puddle::DescribeJson(j));
     v = j.get<T>();
   }
 };
@@ -102,7 +103,7 @@ template <>
 struct RecordJson<std::string> {
   static Json Write(const std::string& v) { return v; }
   static void Read(const Json& j, std::string& v) {
-    if (!j.is_string()) throw RecordFormatException("expected a string, found " + j.dump());
+    if (!j.is_string()) throw RecordFormatException("expected a string, found " + puddle::DescribeJson(j));
     v = j.get<std::string>();
   }
 };
@@ -112,7 +113,7 @@ template <class E>
 struct RecordJson<E> {
   static Json Write(const E& v) { return static_cast<std::underlying_type_t<E>>(v); }
   static void Read(const Json& j, E& v) {
-    if (!j.is_number_integer()) throw RecordFormatException("expected an enumeration number, found " + j.dump());
+    if (!j.is_number_integer()) throw RecordFormatException("expected an enumeration number, found " + puddle::DescribeJson(j));
     v = static_cast<E>(j.get<std::underlying_type_t<E>>());
   }
 };
@@ -125,7 +126,7 @@ struct RecordJson<std::vector<T>> {
     return a;
   }
   static void Read(const Json& j, std::vector<T>& v) {
-    if (!j.is_array()) throw RecordFormatException("expected a list, found " + j.dump());
+    if (!j.is_array()) throw RecordFormatException("expected a list, found " + puddle::DescribeJson(j));
     std::vector<T> out(j.size());
     for (size_t i = 0; i < j.size(); ++i) RecordJson<T>::Read(j[i], out[i]);
     v = std::move(out);
@@ -157,7 +158,7 @@ struct RecordJson<T> {
   // Members the record does not have are ignored and missing ones keep their defaults, so a record
   // that gained or lost a field still reads its old file.
   static void Read(const Json& j, T& v) {
-    if (!j.is_object()) throw RecordFormatException("expected an object, found " + j.dump());
+    if (!j.is_object()) throw RecordFormatException("expected an object, found " + puddle::DescribeJson(j));
     for (const auto& f : Fields()) {
       auto it = j.find(f.name);
       if (it == j.end()) continue;

@@ -200,6 +200,16 @@ TEST_F(DocumentTest, LayoutInstancesCanAddComponentsThatWakeWithThem) {
   EXPECT_NE(error.find("test.Nope"), std::string::npos) << error;
 }
 
+const char* DeeplyNestedScene() {
+  static const std::string text = [] {
+    std::string t = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) t += R"({"name": "A", "children": [)";
+    for (int i = 0; i < 100000; ++i) t += "]}";
+    return t + "]}";
+  }();
+  return text.c_str();
+}
+
 struct BadDocumentCase {
   const char* name;
   const char* scene;
@@ -235,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocumentCase{"MissingAsset", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"settings": "Quiet"}}]}]})",
                 {"field 'settings'", "Quiet"}},
         BadDocumentCase{"BadEnumName", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": "Sleepy"}}]}]})",
-                {"'Sleepy' is not a value of Mood"}}),
+                {"'Sleepy' is not a value of Mood"}},
+        // Built by the document builder, whose every level is a call: this once overflowed the stack.
+        BadDocumentCase{"NestedTooDeeply", DeeplyNestedScene(), {"Demo.scene.json", "nests deeper than 128 levels"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentTest, UnknownAddressesGoThroughTheFailureHandler) {
@@ -292,4 +304,66 @@ TEST_F(DocumentTest, SingleLoadsReplaceScenesAndKeepSurvivors) {
   EXPECT_EQ(engine.ActiveScene()->Name(), "Other");
   EXPECT_FALSE(a);
   EXPECT_NE(engine.PersistentScene().Find("Keeper"), nullptr);
+}
+
+TEST_F(DocumentTest, AValueInAnErrorIsQuotedAsAnExcerpt) {
+  std::string numbers;
+  for (int i = 0; i < 10000; ++i) numbers += "12345,";
+  std::string error = LoadError(R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"offset": [)" +
+                                numbers + "1]}}]}]}");
+  EXPECT_NE(error.find("found an array [12345,12345,"), std::string::npos) << error.substr(0, 300);
+  EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+}
+
+// Layouts that include themselves, directly or round a loop, and chains of layouts without end.
+TEST_F(DocumentTest, LayoutsThatIncludeThemselvesAreAnErrorNamingTheChain) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* address;
+    bool isScene;
+    std::string mention;
+  };
+  std::vector<std::pair<std::string, std::string>> longChain;
+  for (int i = 0; i < 40; ++i) {
+    longChain.push_back({"L" + std::to_string(i) + ".layout.json",
+                         R"({"objects": [{"name": "N", "children": [{"layout": "L)" + std::to_string(i + 1) + R"("}]}]})"});
+  }
+  const std::vector<Case> cases = {
+      {"a layout in itself", {{"Loop.layout.json", R"({"objects": [{"name": "A", "children": [{"layout": "Loop"}]}]})"}}, "Loop", false,
+       "includes itself: Loop -> Loop"},
+      {"two layouts in each other",
+       {{"Ping.layout.json", R"({"objects": [{"name": "A", "children": [{"layout": "Pong"}]}]})"},
+        {"Pong.layout.json", R"({"objects": [{"layout": "Ping"}]})"}},
+       "Ping", false, "includes itself: Ping -> Pong -> Ping"},
+      {"a scene naming itself", {{"Room.scene.json", R"({"objects": [{"name": "Floor"}, {"layout": "Room"}]})"}}, "Room", true,
+       "includes itself: Room -> Room"},
+      {"a loop below a scene",
+       {{"Hall.scene.json", R"({"objects": [{"layout": "Ping"}]})"},
+        {"Ping.layout.json", R"({"objects": [{"name": "A", "children": [{"layout": "Pong"}]}]})"},
+        {"Pong.layout.json", R"({"objects": [{"layout": "Ping"}]})"}},
+       "Hall", true, "includes itself: Hall -> Ping -> Pong -> Ping"},
+      {"a chain without end", longChain, "L0", false, "layouts nest deeper than 16: L0 -> L1 -> L2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir content;
+    for (const auto& [file, text] : c.files) content.Write(file, text);
+    Catalog local;
+    local.AddRoot(content.Path());
+    local.SetFailureHandler(nullptr);
+    Scene& before = engine.CreateScene("Before");
+    engine.SetActiveScene(&before);
+    std::string error;
+    try {
+      if (c.isScene) local.LoadScene(c.address, LoadSceneMode::Single);
+      else local.Instantiate(c.address);
+    } catch (const CatalogException& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.mention), std::string::npos) << error;
+    EXPECT_EQ(engine.Scenes().size(), 1u);
+    EXPECT_TRUE(before.GetRootObjects().empty()) << "nothing half-built is left";
+    engine.UnloadScene(&before);
+  }
 }

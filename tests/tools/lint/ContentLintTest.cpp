@@ -126,6 +126,12 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
              t.Write("Room.scene.json", R"({"objects":[{"name":"A","components":[{"type":"no.SuchComponent"}]}]})");
          },
          "Room.scene.json: Room: scene does not load"},
+        {"layout that includes itself", [](ContentLintTest& t) {
+             t.Write("Loop.layout.json", R"({"objects":[{"name":"A","children":[{"layout":"Loop"}]}]})");
+         },
+         "Loop.layout.json: Loop: layout does not build: Loop.layout.json: object 'A': layout 'Loop' includes itself: Loop -> Loop"},
+        {"scene that names itself", [](ContentLintTest& t) { t.Write("Room.scene.json", R"({"objects":[{"layout":"Room"}]})"); },
+         "Room.scene.json: Room: scene does not load: Room.scene.json: layout 'Room' includes itself: Room -> Room"},
         {"unknown data class", [](ContentLintTest& t) { t.Write("data/Odd.asset.json", R"({"class":"No.Such.Class","fields":{}})"); },
          "Odd.asset.json: Odd: unknown data asset class 'No.Such.Class'"},
         {"sound that does not decode", [](ContentLintTest& t) { t.Write("audio/Sfx/Broken.wav", "not a wave file"); },

@@ -183,6 +183,7 @@ TEST_F(AdvertiseRepositoryTest, AFailedLoadEndsLoadTaskWithItsErrorAndLookupsFai
   server.Serve("/not-an-object.json", "[1, 2]");
   server.Serve("/wrong-kind.json", "{\"banners\": [{\"id\": \"one\"}]}");
   server.Serve("/huge.json", std::string(2 * 1024 * 1024, ' '));
+  server.Serve("/deep.json", "{\"banners\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
   server.Serve("/slow.json", LocalHttpServer::Route{200, "{}", "application/json", std::chrono::milliseconds(1500)});
   puddle::HttpOptions quick = AdvertiseRepository::DocumentHttpOptions();
   quick.totalTimeout = std::chrono::milliseconds(300);
@@ -197,6 +198,7 @@ TEST_F(AdvertiseRepositoryTest, AFailedLoadEndsLoadTaskWithItsErrorAndLookupsFai
       {"/wrong-kind.json", "banners[0].id must be an integer"},
       {"/missing.json", "status 404"},
       {"/huge.json", "larger than 1048576 bytes"},
+      {"/deep.json", "nests deeper than 128 levels"},
       {"/slow.json", "timed out"},
   };
   for (const auto& c : cases) {

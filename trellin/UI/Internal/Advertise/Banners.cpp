@@ -4,14 +4,15 @@
 #include <cctype>
 
 #include "engine/core/Exception.hpp"
+#include "engine/content/JsonText.hpp"
 
 namespace Quibblo::Trellin::UI::Internal::Advertise {
 
 Banners Banners::Parse(const std::string& text, const std::string& source) {
   puddle::Json document;
   try {
-    document = puddle::Json::parse(text);
-  } catch (const puddle::Json::exception& e) {
+    document = puddle::ParseJsonText(text);
+  } catch (const puddle::JsonTextException& e) {
     throw puddle::ContentException("The banner document " + source + " is not valid JSON: " + e.what());
   }
   if (!document.is_object()) throw puddle::ContentException("The banner document " + source + " must be a JSON object.");
