@@ -1,5 +1,7 @@
 #include "engine/automation/ScriptRunner.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -35,6 +37,13 @@ bool ParseFloat(const std::string& s, double& out) {
   } catch (...) {
     return false;
   }
+}
+
+// Plain decimal seconds within the limit (no hex, no infinity, no NaN).
+bool ParseWaitSeconds(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out, std::chars_format::general);
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= ScriptRunner::kMaxWaitSeconds;
 }
 
 // Finds an object by path in any open scene, inactive ones included.
@@ -85,10 +94,13 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
       if (!expectation(1)) bad("wait until needs 'scene NAME' or 'object @path active|inactive|visible|onscreen'");
     } else if (c.verb == "wait") {
       if (a.size() != 1) bad("wait takes one argument");
+      // Refused here rather than met at run time: an endless wait hangs the run, NaN never waits.
       if (!a[0].empty() && a[0].back() == 's') {
-        if (!ParseFloat(a[0].substr(0, a[0].size() - 1), d) || d < 0) bad("wait needs seconds like 1.5s");
-      } else if (!ParseInt(a[0], i) || i < 0) {
-        bad("wait needs a number of frames");
+        if (!ParseWaitSeconds(a[0].substr(0, a[0].size() - 1), d)) {
+          bad("wait needs seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", like 1.5s");
+        }
+      } else if (!ParseInt(a[0], i) || i < 0 || i > kMaxWaitFrames) {
+        bad("wait needs a number of frames from 0 to " + std::to_string(kMaxWaitFrames));
       }
     } else if (c.verb == "tap") {
       if (a.size() == 1) {

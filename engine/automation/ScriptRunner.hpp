@@ -24,6 +24,9 @@ struct ScriptCommand {
 class ScriptRunner {
  public:
   static constexpr long long kUntilLimitFrames = 1800;  // 30 s at 60 Hz
+  // The longest waits a script may ask for: an hour of game time.
+  static constexpr double kMaxWaitSeconds = 3600;
+  static constexpr long long kMaxWaitFrames = 216000;
 
   // Parses the script; throws ArgumentException naming the line of the first bad command.
   static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& fileName);
