@@ -29,6 +29,8 @@ class PersistentDataIOException : public puddle::Exception {
 class PersistentData : public std::enable_shared_from_this<PersistentData> {
  public:
   static constexpr const char* kFileName = "persistentdata.json";
+  // A store holds a few flags; a bigger file is not one (and is never read whole into memory).
+  static constexpr size_t kMaxFileBytes = 4u << 20;
 
   template <class T>
   using SetReferenceDelegate = std::function<void(T&)>;
@@ -56,15 +58,27 @@ class PersistentData : public std::enable_shared_from_this<PersistentData> {
 
   const std::filesystem::path& FilePath() const { return filePath_; }
   bool IsLoaded() const { return loaded_; }
+  // False while saves cannot reach the file: it could not be read (the store lives in memory only),
+  // or the folder or the last save failed. SaveProblem() says why.
+  bool CanSave() const;
+  std::string SaveProblem() const;
 
-  // A missing file gives an empty store at once. A damaged file (text that is not a store, or a
-  // record type this build does not know) is moved aside to a backup name and the store starts
-  // empty with a warning, so the game starts and the old data is kept for inspection.
+  // A missing file gives an empty store at once. A damaged file (text that is not a store, nested
+  // too deeply or too large to be one) is moved aside to a backup name and the store starts empty
+  // with a warning, so the game starts and the old data is kept for inspection. Records of types
+  // this build does not know are kept as they are and written back unchanged.
+  //
+  // A file that cannot be read at all (no rights, not a regular file) or a damaged one that cannot
+  // be moved aside leaves the store empty and in memory only: the game goes on, and no save ever
+  // overwrites the file (one warning says that progress will not be saved). The load also clears a
+  // stale temporary file of an interrupted save and tells, once, when the folder is not writable.
   puddle::Task<void> LoadAsync();
   void Load();
   // Writes a snapshot of the values as they are at the call. The text goes to a temporary file that
   // then replaces the old one, so a crash or a full disk never leaves a half-written file. Saves
-  // are written in the order they were called.
+  // are written in the order they were called. A save that fails (full disk, read-only folder)
+  // keeps the old file whole and completes anyway: the game has nothing to do about it. The first
+  // such failure is logged as a warning; later ones are quiet until a save succeeds again.
   puddle::Task<void> SaveAsync();
   // Empties the store and deletes the file.
   puddle::Task<void> ClearAsync();
@@ -145,8 +159,16 @@ class PersistentData : public std::enable_shared_from_this<PersistentData> {
     subject.OnNext(Get<T>());
   }
 
+  struct LoadOutcome;
+  static LoadOutcome ReadStore(const std::filesystem::path& path);
+  void ApplyLoad(LoadOutcome& outcome);
+  void TakeSaveFailure(const std::string& problem);
+
   std::filesystem::path filePath_;
   bool loaded_ = false;
+  bool inMemoryOnly_ = false;  // the file could not be read: never write over it
+  std::string saveProblem_;    // why saves do not reach the file; empty while they do
+  bool saveProblemTold_ = false;
   PersistentDataContainer container_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> writtenSubjects_;
   puddle::Task<void> pendingFileWork_;  // the last save or delete, which the next one waits for

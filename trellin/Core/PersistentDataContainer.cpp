@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 namespace Quibblo::Trellin {
@@ -43,7 +44,8 @@ PersistentDataContainer PersistentDataContainer::Snapshot() const {
 std::string PersistentDataContainer::ToJsonText() {
   Json array = Json::array();
   for (auto& v : values_) {
-    v.jsonString = v.value ? DumpCompact(v.type->write(v.value.get())) : std::string("{}");
+    // A record of a type this build does not know goes back as it came.
+    if (v.type) v.jsonString = v.value ? DumpCompact(v.type->write(v.value.get())) : std::string("{}");
     Json element = Json::object();
     element["typeName"] = v.typeName;
     element["jsonString"] = v.jsonString;
@@ -57,29 +59,33 @@ std::string PersistentDataContainer::ToJsonText() {
 PersistentDataContainer PersistentDataContainer::FromJsonText(const std::string& text) {
   Json root;
   try {
-    root = Json::parse(text);
-  } catch (const std::exception& e) {
-    throw PersistentDataFormatException(std::string("the text is not JSON: ") + e.what());
+    root = puddle::ParseJsonText(text);
+  } catch (const puddle::JsonTextException& e) {
+    throw PersistentDataFormatException(std::string("the text is not a store: ") + e.what());
   }
-  if (!root.is_object()) throw PersistentDataFormatException("the text is not a JSON object");
+  if (!root.is_object()) throw PersistentDataFormatException("the text is " + puddle::DescribeJson(root) + ", not a JSON object");
   PersistentDataContainer container;
   auto it = root.find("persistentDataValues");
   if (it == root.end() || it->is_null()) return container;
-  if (!it->is_array()) throw PersistentDataFormatException("\"persistentDataValues\" is not an array");
+  if (!it->is_array()) throw PersistentDataFormatException("\"persistentDataValues\" is " + puddle::DescribeJson(*it) + ", not an array");
   for (const auto& element : *it) {
     if (!element.is_object() || !element.contains("typeName") || !element["typeName"].is_string() ||
         !element.contains("jsonString") || !element["jsonString"].is_string()) {
-      throw PersistentDataFormatException("an entry lacks its \"typeName\" or \"jsonString\" text");
+      throw PersistentDataFormatException("an entry lacks its \"typeName\" or \"jsonString\" text: " + puddle::DescribeJson(element));
     }
     std::string typeName = element["typeName"].get<std::string>();
-    const PersistentRecordType* type = PersistentRecordTypes::FindByName(typeName);
-    if (!type) throw PersistentDataFormatException("unknown record type '" + typeName + "'");
     PersistentDataValue entry;
     entry.typeName = typeName;
     entry.jsonString = element["jsonString"].get<std::string>();
-    entry.type = type;
+    entry.type = PersistentRecordTypes::FindByName(typeName);
+    // Kept as text, so that a newer build's records survive a visit of an older one.
+    if (!entry.type) {
+      container.values_.push_back(std::move(entry));
+      continue;
+    }
+    const PersistentRecordType* type = entry.type;
     try {
-      entry.value = type->read(Json::parse(entry.jsonString));
+      entry.value = type->read(puddle::ParseJsonText(entry.jsonString));
     } catch (const std::exception& e) {
       throw PersistentDataFormatException("the value of '" + typeName + "' does not read: " + e.what());
     }

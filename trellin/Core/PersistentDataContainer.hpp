@@ -10,7 +10,7 @@
 
 namespace Quibblo::Trellin {
 
-// The file's text is not a store: unparsable, wrongly shaped, or naming an unknown record type.
+// The file's text is not a store: unparsable, nested too deeply, or wrongly shaped.
 class PersistentDataFormatException : public puddle::Exception {
  public:
   using puddle::Exception::Exception;
@@ -19,6 +19,7 @@ class PersistentDataFormatException : public puddle::Exception {
 struct PersistentDataValue {
   std::string typeName;    // assembly-qualified, taken when the entry is created
   std::string jsonString;  // the value's JSON, refreshed when the file is written
+  // Null for a record of a type this build does not know: it keeps its text and no value.
   const PersistentRecordType* type = nullptr;
   std::shared_ptr<void> value;
 };
@@ -31,6 +32,7 @@ class PersistentDataContainer {
   bool Exists(std::type_index type) const { return Find(type) != nullptr; }
   void Delete(std::type_index type);
   void Clear() { values_.clear(); }
+  // Every entry, those of unknown types included.
   const std::vector<PersistentDataValue>& Values() const { return values_; }
 
   // A deep copy, so that a save on a worker thread converts values that nobody changes meanwhile.

@@ -1,6 +1,11 @@
 #include "trellin/Core/PersistentData.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "../TestRecords.hpp"
 #include "../TrellinTestSupport.hpp"
@@ -12,6 +17,32 @@ using Quibblo::Trellin::PersistentData;
 
 constexpr const char* kTutorialFile =
     R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"}]})";
+
+// A file holding the tutorial record with `jsonString` as its value text.
+std::string TutorialFileWithValue(const std::string& jsonString) {
+  return R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":)" +
+         puddle::Json(jsonString).dump() + "}]}";
+}
+
+// Lets files grow to `bytes` at most while alive (writes beyond fail with EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
 
 class PersistentDataTest : public FrameworkTest {
  protected:
@@ -168,8 +199,11 @@ TEST_F(PersistentDataTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
   const std::vector<Case> cases = {
       {"unparsable", "{\"persistentDataValues\":[{\"typeName\":"},
       {"empty file", ""},
-      {"unknown type", R"({"persistentDataValues":[{"typeName":"Gone.Type, Gone, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{}"}]})"},
       {"value of the wrong shape", R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":\"yes\"}"}]})"},
+      // Reading these once ended the program on a stack overflow, on every start.
+      {"value nested 100,000 deep", TutorialFileWithValue(std::string(100000, '[') + std::string(100000, ']'))},
+      {"file nested 100,000 deep", "{\"persistentDataValues\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"larger than any store", std::string(PersistentData::kMaxFileBytes + 1, ' ')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,18 +222,22 @@ TEST_F(PersistentDataTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(ReadText(dataFolder / "persistentdata.json.damaged-1"), "not json");
 }
 
-TEST_F(PersistentDataTest, AFailedSaveLeavesTheOldFileWhole) {
+TEST_F(PersistentDataTest, AFailedSaveLeavesTheOldFileWholeAndSaysSoOnce) {
   auto store = LoadedStore();
   store->Set(Tutorial{true});
   Save(*store);
   store->Set(Mixed{1, 1, "new", Fruit::Apple, {}});
-  // The temporary file leads to a device that is always full, as a full disk would.
-  fs::create_symlink("/dev/full", dataFolder / "persistentdata.json.tmp");
-  auto save = store->SaveAsync();
-  RunUntilDone(save);
-  EXPECT_THROW(save.GetResult(), Quibblo::Trellin::PersistentDataIOException);
-  EXPECT_EQ(ReadText(DataFile()), kTutorialFile);
-  EXPECT_FALSE(fs::is_symlink(dataFolder / "persistentdata.json.tmp"));
+  {
+    // Files may grow to a few bytes only, as on a full disk.
+    FileSizeLimit full(16);
+    LogCapture log;
+    Save(*store);  // completes: the caller (often a fire-and-forget save) has nothing to do about it
+    Save(*store);
+    EXPECT_EQ(log.lines.size(), 1u) << "one warning, not one per save";
+    EXPECT_TRUE(log.Contains("Progress cannot be saved"));
+    EXPECT_EQ(ReadText(DataFile()), kTutorialFile);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dataFolder / "persistentdata.json.tmp")));
+  }
   Save(*store);  // the next save goes through and carries the new value
   EXPECT_NE(ReadText(DataFile()).find("TrellinTests.Mixed"), std::string::npos);
 }
@@ -232,6 +270,181 @@ TEST_F(PersistentDataTest, InitializeInstanceAsyncMakesOneStoreAndReadsOnce) {
   EXPECT_TRUE(again.IsCompleted());
   EXPECT_EQ(PersistentData::Current(), store);
   EXPECT_TRUE(store->Has<Tutorial>());
+}
+
+TEST_F(PersistentDataTest, AMessageAboutAStoredValueQuotesOnlyAnExcerpt) {
+  std::string huge = "{\"isTutorial\":[";
+  for (int i = 0; i < 20000; ++i) huge += "1,";
+  huge += "1]}";
+  WriteText(DataFile(), TutorialFileWithValue(huge));
+  LogCapture log;
+  auto store = LoadedStore();
+  ASSERT_TRUE(log.Contains("is damaged"));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_LT(log.lines[0].size(), 600u) << log.lines[0].substr(0, 600);
+  EXPECT_NE(log.lines[0].find("an array [1,1,1"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(PersistentDataTest, RecordsOfUnknownTypesAreKeptAndWrittenBackUnchanged) {
+  // As an older build finds the file of a newer one.
+  const std::string newer =
+      R"({"typeName":"Later.Settings, Later, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"volume\":[1,2]}"})";
+  const std::string odd = R"({"typeName":"Later.Odd, Later","jsonString":"not even JSON"})";
+  const std::string tutorial =
+      R"({"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"})";
+  WriteText(DataFile(), R"({"persistentDataValues":[)" + newer + "," + tutorial + "," + odd + "]}");
+  LogCapture log;
+  auto store = LoadedStore();
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(store->Get<Tutorial>().isTutorial);
+  EXPECT_FALSE(fs::exists(dataFolder / "persistentdata.json.damaged"));
+  store->Set(Mixed{2, 0, "", Fruit::Apple, {}});
+  Save(*store);
+  EXPECT_EQ(ReadText(DataFile()),
+            R"({"persistentDataValues":[)" + newer + "," + tutorial + "," + odd +
+                R"(,{"typeName":"TrellinTests.Mixed, TrellinTests, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",)"
+                R"("jsonString":"{\"count\":2,\"speed\":0.0,\"label\":\"\",\"fruit\":0,\"levels\":[]}"}]})");
+  // Clearing the store is the one way to drop them.
+  auto clear = store->ClearAsync();
+  RunUntilDone(clear);
+  Save(*store);
+  EXPECT_EQ(ReadText(DataFile()), R"({"persistentDataValues":[]})");
+}
+
+// What sits at the file's path when it cannot be read, and how to tell that it is still there.
+struct UnreadableCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  std::function<bool(const fs::path&)> unchanged;
+};
+
+std::vector<UnreadableCase> UnreadableCases() {
+  return {
+      {"a FIFO (opening it would wait for a writer for ever)", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+      {"a link to /dev/zero (endless)", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == "/dev/zero"; }},
+      {"a folder", [](const fs::path& p) { WriteText(p / "inside.txt", "kept"); },
+       [](const fs::path& p) { return ReadText(p / "inside.txt") == "kept"; }},
+  };
+}
+
+TEST_F(PersistentDataTest, AnUnreadableFileGivesAnEmptyStoreThatNeverOverwritesIt) {
+  for (const auto& c : UnreadableCases()) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dataFolder);
+    fs::create_directories(dataFolder);
+    c.make(DataFile());
+    LogCapture log;
+    auto store = LoadedStore();
+    EXPECT_FALSE(store->Has<Tutorial>());
+    store->Set(Tutorial{true});
+    EXPECT_TRUE(store->Get<Tutorial>().isTutorial);  // the run goes on in memory
+    Save(*store);
+    Save(*store);
+    EXPECT_TRUE(c.unchanged(DataFile()));
+    EXPECT_EQ(log.lines.size(), 1u) << "one warning at the load, none per save";
+    EXPECT_TRUE(log.Contains("cannot be read")) << (log.lines.empty() ? "" : log.lines[0]);
+    EXPECT_TRUE(log.Contains("progress will not be saved"));
+  }
+}
+
+// Saving into a folder that cannot exist (its parent is a file) never succeeds.
+TEST_F(PersistentDataTest, AFolderThatCannotBeWrittenIsNamedOnceAtTheLoad) {
+  WriteText(scratch / "blocker", "a file where the folder should be");
+  const fs::path folder = scratch / "blocker" / "data";
+  auto store = std::make_shared<PersistentData>(folder / "persistentdata.json");
+  LogCapture log;
+  auto load = store->LoadAsync();
+  RunUntilDone(load);
+  load.GetResult();
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.Contains("Progress cannot be saved"));
+  EXPECT_TRUE(log.Contains(folder.string()));
+  store->Set(Tutorial{true});
+  for (int i = 0; i < 3; ++i) Save(*store);
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(store->Get<Tutorial>().isTutorial);
+}
+
+TEST_F(PersistentDataTest, AStaleTemporaryFileOfAnyKindIsCleared) {
+  const fs::path temporary = dataFolder / "persistentdata.json.tmp";
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a folder with files", [&] { WriteText(temporary / "a" / "b.txt", "x"); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(temporary.c_str(), 0644), 0); }},
+      {"a link to /dev/full", [&] { fs::create_symlink("/dev/full", temporary); }},
+      {"a half-written file", [&] { WriteText(temporary, "{\"persistentDataVal"); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dataFolder);
+    WriteText(DataFile(), kTutorialFile);
+    make();
+    LogCapture log;
+    auto store = LoadedStore();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    store->Set(Mixed{5, 0, "", Fruit::Apple, {}});
+    Save(*store);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_NE(ReadText(DataFile()).find("TrellinTests.Mixed"), std::string::npos);
+    EXPECT_TRUE(store->Get<Tutorial>().isTutorial);
+  }
+}
+
+// Cases that only a user without root's rights meets (root reads and writes every file). ctest
+// runs them as "nobody" when it runs as root.
+class PersistentDataUnprivilegedTest : public PersistentDataTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads and writes every file; ctest runs these as nobody";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dataFolder, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(DataFile(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+};
+
+TEST_F(PersistentDataUnprivilegedTest, AFileWithoutRightsGivesAnEmptyStoreThatNeverOverwritesIt) {
+  WriteText(DataFile(), kTutorialFile);
+  fs::permissions(DataFile(), fs::perms::none);
+  LogCapture log;
+  auto store = LoadedStore();
+  EXPECT_FALSE(store->Has<Tutorial>());
+  Save(*store);
+  fs::permissions(DataFile(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadText(DataFile()), kTutorialFile);
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.Contains("progress will not be saved"));
+}
+
+TEST_F(PersistentDataUnprivilegedTest, ADamagedFileThatCannotBeMovedAsideIsKeptAndTheStoreStartsEmpty) {
+  WriteText(DataFile(), "{\"persistentDataValues\":[{\"typeName\":");
+  fs::permissions(dataFolder, fs::perms::owner_read | fs::perms::owner_exec);
+  LogCapture log;
+  auto store = LoadedStore();
+  EXPECT_FALSE(store->Has<Tutorial>());
+  store->Set(Tutorial{true});
+  Save(*store);
+  EXPECT_EQ(ReadText(DataFile()), "{\"persistentDataValues\":[{\"typeName\":");
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.Contains("is damaged"));
+  EXPECT_TRUE(log.Contains("progress will not be saved"));
+}
+
+TEST_F(PersistentDataUnprivilegedTest, AReadOnlyFolderIsNamedOnceAndTheValuesStillRead) {
+  WriteText(DataFile(), kTutorialFile);
+  fs::permissions(dataFolder, fs::perms::owner_read | fs::perms::owner_exec);
+  LogCapture log;
+  auto store = LoadedStore();
+  EXPECT_TRUE(store->Get<Tutorial>().isTutorial);
+  store->Set(Mixed{});
+  Save(*store);
+  Save(*store);
+  EXPECT_EQ(ReadText(DataFile()), kTutorialFile);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.Contains("Progress cannot be saved"));
+  EXPECT_TRUE(log.Contains(dataFolder.string()));
 }
 
 }  // namespace
