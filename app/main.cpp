@@ -1,30 +1,4 @@
 // slime-parade: picks the platform backend, registers every type and content kind, and runs the loop.
-#include "app/GameTypes.hpp"
-#include "engine/audio/AudioFrameHook.hpp"
-#include "engine/content/Catalog.hpp"
-#include "engine/platform/Application.hpp"
-#include "engine/platform/sdl/SdlPlatform.hpp"
-#include "engine/render/RenderTypes.hpp"
-#include "engine/ui/UiTypes.hpp"
-#include "games/top/DisableAnalytics.hpp"
-#include "games/top/SceneManager.hpp"
-#include "games/top/automation/ShellAutomation.hpp"
+#include "app/GameApplication.hpp"
 
-int main(int argc, char** argv) {
-  puddle::ApplicationConfig config;
-  config.name = "slime-parade";
-  config.contentRoots = {SLIME_CONTENT_SOURCE_DIR, SLIME_CONTENT_BAKED_DIR};
-#ifndef NDEBUG
-  config.developmentBuild = true;
-#endif
-  slime::RegisterGameTypes();
-  puddle::RegisterSdlPlatform();
-  puddle::InstallRenderAutomationHooks();
-  puddle::InstallUiAutomationHooks();
-  Quibblo::Top::InstallShellAutomation();
-  config.catalogSetup.push_back([] { slime::RegisterGameCatalogKinds(puddle::Catalog::Current()); });
-  config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
-  config.beforeFirstScene.push_back([] { Quibblo::Top::SceneManager::Initialize(); });
-  config.beforeFirstScene.push_back([] { DisableAnalytics::OnRuntimeMethodLoad(); });
-  return puddle::Application::Run(argc, argv, std::move(config));
-}
+int main(int argc, char** argv) { return puddle::Application::Run(argc, argv, slime::PrepareGameApplication()); }

@@ -1,0 +1,34 @@
+#include "app/GameApplication.hpp"
+
+#include "app/GameTypes.hpp"
+#include "engine/audio/AudioFrameHook.hpp"
+#include "engine/content/Catalog.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "games/top/DisableAnalytics.hpp"
+#include "games/top/SceneManager.hpp"
+#include "games/top/automation/ShellAutomation.hpp"
+
+namespace slime {
+
+puddle::ApplicationConfig PrepareGameApplication() {
+  puddle::ApplicationConfig config;
+  config.name = "slime-parade";
+  config.contentRoots = {SLIME_CONTENT_SOURCE_DIR, SLIME_CONTENT_BAKED_DIR};
+#ifndef NDEBUG
+  config.developmentBuild = true;
+#endif
+  RegisterGameTypes();
+  puddle::RegisterSdlPlatform();
+  puddle::InstallRenderAutomationHooks();
+  puddle::InstallUiAutomationHooks();
+  Quibblo::Top::InstallShellAutomation();
+  config.catalogSetup.push_back([] { RegisterGameCatalogKinds(puddle::Catalog::Current()); });
+  config.beforeFirstScene.push_back([] { puddle::StartAudio(); });
+  config.beforeFirstScene.push_back([] { Quibblo::Top::SceneManager::Initialize(); });
+  config.beforeFirstScene.push_back([] { DisableAnalytics::OnRuntimeMethodLoad(); });
+  return config;
+}
+
+}  // namespace slime
