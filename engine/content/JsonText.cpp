@@ -33,6 +33,16 @@ void CheckJsonDepth(std::string_view text, int maxDepth) {
   }
 }
 
+std::string ShortenJsonError(const std::string& message) {
+  const std::string quoteStart = "last read: '";
+  size_t from = message.find(quoteStart);
+  if (from == std::string::npos) return message;
+  from += quoteStart.size();
+  size_t to = message.rfind('\'');
+  if (to == std::string::npos || to < from || to - from <= kJsonExcerptLength) return message;
+  return message.substr(0, from) + message.substr(from, kJsonExcerptLength) + "…" + message.substr(to);
+}
+
 namespace {
 
 // Writes `value` into `out` until `out` holds `limit` characters; true when it all fitted. Each

@@ -30,14 +30,17 @@ class JsonTextException : public Exception {
 // counts brackets outside strings; whether the text is valid JSON is the parser's business.
 void CheckJsonDepth(std::string_view text, int maxDepth = kMaxJsonDepth);
 
-// Parses `text` (throws JsonTextException naming the reason, never quoting the text).
+// The JSON library's message with the text it quotes ("last read: '...'") cut to an excerpt.
+std::string ShortenJsonError(const std::string& message);
+
+// Parses `text` (throws JsonTextException naming the reason, quoting at most an excerpt).
 template <class J = nlohmann::ordered_json>
 J ParseJsonText(std::string_view text, int maxDepth = kMaxJsonDepth) {
   CheckJsonDepth(text, maxDepth);
   try {
     return J::parse(text);
   } catch (const typename J::exception& e) {
-    throw JsonTextException(e.what());
+    throw JsonTextException(ShortenJsonError(e.what()));
   }
 }
 

@@ -42,6 +42,14 @@ TEST(JsonText, NestingIsCappedAndBracketsInStringsDoNotCount) {
     }
   }
   EXPECT_THROW(ParseJsonText("{\"a\": tru}"), JsonTextException);
+  // The parser quotes the token it choked on; a long one is cut to an excerpt.
+  try {
+    ParseJsonText("[\"" + std::string(100000, 'x'));
+    ADD_FAILURE() << "accepted";
+  } catch (const JsonTextException& e) {
+    EXPECT_LT(std::string(e.what()).size(), 300u);
+    EXPECT_NE(std::string(e.what()).find("last read: '\"xxxxxxxx"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(ParseJsonText<nlohmann::json>("{\"b\": 1, \"a\": 2}").begin().key(), "a");  // either kind of document
 }
 
