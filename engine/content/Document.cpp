@@ -218,7 +218,8 @@ SceneObject* DocumentBuilder::BuildLayoutInstance(const Json& node, Scene* scene
         Component* comp = nullptr;
         if (type) {
           for (const auto& c : target->Components()) {
-            if (std::type_index(typeid(*c)) == type->type) {
+            const Component& candidate = *c;
+            if (std::type_index(typeid(candidate)) == type->type) {
               comp = c.get();
               break;
             }
