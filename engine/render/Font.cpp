@@ -88,7 +88,7 @@ const Font::Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
 
 namespace {
 struct FontLibraryState {
-  std::map<std::string, std::string> names{{"NotoSansCJK", kDefaultFontPath}};
+  std::map<std::string, std::string> names{{"NotoSansCJK", kDefaultFontPath}, {"NotoSansCJKBold", kBoldFontPath}};
   std::map<std::string, std::shared_ptr<Font>> open;
 };
 FontLibraryState& OpenFontLibrary() {

@@ -22,6 +22,8 @@ class FontException : public ContentException {
 
 // The packaged CJK font the game writes Japanese with.
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// Its bold face (the same package), by the name "NotoSansCJKBold": big characters a child reads.
+inline constexpr const char* kBoldFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 
 class Font {
  public:
