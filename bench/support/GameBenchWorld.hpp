@@ -32,6 +32,7 @@ class ContentWorld {
     slime::RegisterGameCatalogKinds(*catalog_);
     catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
+    catalog_->LoadAssetObject("MasterDataContainer");  // preloaded by the app (content/app.json)
     puddle::AttachAudioToEngine();
     catalog_->LoadScene(firstScene, puddle::LoadSceneMode::Single);
   }

@@ -31,6 +31,8 @@ class GameSceneWorld : public ::testing::Test {
     slime::RegisterGameCatalogKinds(*catalog_);
     catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
+    // As the app preloads it (content/app.json): games read their master data through it.
+    catalog_->LoadAssetObject("MasterDataContainer");
     puddle::AttachAudioToEngine();
     Trellin::EventPreventer::ResetPrevention();
   }
