@@ -29,6 +29,11 @@ to_game18() {
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/ArrowRight" "wait 40" \
         "tap @MenuCanvas/Panel/Pages/Page2/Game18/Button" "wait 120"
 }
+to_game11() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/ArrowRight" "wait 40" \
+        "tap @MenuCanvas/Panel/Pages/Page2/Game11/Button" "wait 120"
+}
 
 # What a child taps in each place, in turn. The title: the settings button three times (it takes
 # one tap a second), the gate's right star twice, then its close button.
@@ -44,6 +49,10 @@ game01_targets() {
 }
 # Game18: where the five slimes of a round stand (a dropped slime is gone until the next round).
 game18_targets() { printf 'tap %s\n' "640 860" "210 880" "1070 880" "425 1060" "855 1060"; }
+# Game11: the eight bells, low to high and back, as a child runs up and down the scale.
+game11_targets() {
+    for b in C4 D4 E4 F4 G4 A4 B4 C5 B4 A4 G4 F4 E4 D4; do echo "tap @HandbellCollection/$b"; done
+}
 
 # The lines of $1 in turn, each tap followed by $2 frames, until the minute is full (a tap takes a
 # two frames of its own: it presses, then releases).

@@ -10,13 +10,19 @@ namespace Quibblo::Game11::View::Game {
 class SoundManager : public puddle::Component, public ISoundManager {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game11.View.Game.SoundManager";
-  static void Bind(puddle::Binder<SoundManager>& b) { b.Field("audioSource", &SoundManager::audioSource); }
+  static void Bind(puddle::Binder<SoundManager>& b) {
+    b.Field("audioSource", &SoundManager::audioSource);
+    b.Field("volumeScale", &SoundManager::volumeScale);
+  }
 
   void PlaySound(const puddle::Ref<puddle::AudioClip>& clip) override {
-    if (clip && audioSource) audioSource->PlayOneShot(clip);
+    if (clip && audioSource) audioSource->PlayOneShot(clip, volumeScale);
   }
 
   puddle::Ref<puddle::AudioSource> audioSource;
+  // A bell rings for seconds and a child rings many at once: the notes are mixed below full volume
+  // so that a busy scale stays clear of the mixer's limiter.
+  float volumeScale = 1.0f;
 };
 
 }  // namespace Quibblo::Game11::View::Game
