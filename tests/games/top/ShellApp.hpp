@@ -2,9 +2,11 @@
 // The real shell, headless, in the test process: every type and content kind the shell needs,
 // the shipped content, the
 // start hooks, then the launcher. Taps go through the event system at the object's screen point.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameTypes.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
@@ -34,8 +36,10 @@ namespace Quibblo::Top::testing {
 class ShellApp {
  public:
   // `dataDir` holds the persistent file; two apps on one folder are a first and a second start.
-  // `screen` sets the screen size (the reference 1278x2048 by default).
-  explicit ShellApp(const std::filesystem::path& dataDir, uint64_t seed = 5, puddle::PlatformOptions screen = {}) {
+  // `screen` sets the screen size (the reference 1278x2048 by default). The games named in
+  // `realGames` keep their shipped scenes; every other game is a stand-in.
+  explicit ShellApp(const std::filesystem::path& dataDir, uint64_t seed = 5, puddle::PlatformOptions screen = {},
+                    const std::vector<std::string>& realGames = {}) {
     RegisterEverythingOnce();
     puddle::Random::InitState(seed);
     Quibblo::Trellin::PersistentData::SetCurrent(nullptr);
@@ -45,6 +49,7 @@ class ShellApp {
     Quibblo::Trellin::SceneLoader::LoadedSceneInstances().clear();
     for (int i = 1; i <= 18; ++i) {
       std::string name = (i < 10 ? "Game0" : "Game") + std::to_string(i);
+      if (std::find(realGames.begin(), realGames.end(), name) != realGames.end()) continue;
       // A camera, as every game has: the screen fitting of the menu and the curtain sizes it.
       games_.Write(name + ".scene.json", R"({"objects":[{"name":")" + name +
                                              R"(Stage"},{"name":"Main Camera","components":[{"type":"puddle.Camera","fields":{"orthographicSize":10.24}}]}]})");
