@@ -16,10 +16,7 @@ namespace {
 
 class Game11ContentTest : public GamesTesting::GameSceneWorld {
  protected:
-  Game11ContentTest() {
-    Catalog().LoadAssetObject("MasterDataContainer");  // preloaded by the app
-    LoadScene("Game11");
-  }
+  Game11ContentTest() { LoadScene("Game11"); }
 };
 
 TEST_F(Game11ContentTest, EveryNoteHasOneBellWithItsThreeMovements) {

@@ -53,7 +53,6 @@ class Game11ScenarioTest : public GamesTesting::GameSceneWorld {
  protected:
   Game11ScenarioTest() {
     Input::SetMultiTouchEnabled(true);
-    Catalog().LoadAssetObject("MasterDataContainer");  // preloaded by the app
     LoadScene("Game11");
     Frames(1);
     collection = &The<View::Game::HandbellCollection>();
