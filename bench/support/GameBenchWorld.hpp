@@ -34,7 +34,6 @@ class ContentWorld {
     catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
     catalog_->LoadAssetObject("MasterDataContainer");  // preloaded by the app (content/app.json)
     puddle::AttachAudioToEngine();
-    catalog_->LoadAssetObject("MasterDataContainer");  // preloaded by the app: every MasterData::Current()
     catalog_->LoadScene(firstScene, puddle::LoadSceneMode::Single);
   }
   ~ContentWorld() {

@@ -34,7 +34,6 @@ class GameSceneWorld : public ::testing::Test {
     // As the app preloads it (content/app.json): games read their master data through it.
     catalog_->LoadAssetObject("MasterDataContainer");
     puddle::AttachAudioToEngine();
-    catalog_->LoadAssetObject("MasterDataContainer");  // preloaded by the app: every MasterData::Current()
     Trellin::EventPreventer::ResetPrevention();
   }
   ~GameSceneWorld() override {
