@@ -1,14 +1,14 @@
 #!/bin/sh
-# Captures a minute of the title and of Game01, Game18 and Game05 twice each, headless, the way a child gets
+# Captures a minute of the title and of Game01, Game18, Game02 and Game05 twice each, headless, the way a child gets
 # there (notice, title, play, header menu): once with the music alone and once with busy tapping on
 # top, and prints their levels (mix-check). Exit status 1 when a mix reaches the mixer's limiter.
-#   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title game01 game18 game05
+#   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title game01 game18 game02 game05
 # The captures and scripts stay in $MIX_CHECK_OUT (default /tmp/mix-check) to be listened to
 # (MIX_CHECK_KEEP=0 removes the captures once they are measured).
 set -eu
 build=${1:-build/release}
 [ $# -gt 0 ] && shift
-runs=${*:-title game01 game18 game05}
+runs=${*:-title game01 game18 game02 game05}
 game="$build/app/slime-parade"
 check="$build/tools/mixcheck/mix-check"
 out=${MIX_CHECK_OUT:-/tmp/mix-check}
@@ -34,6 +34,10 @@ to_game11() {
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/ArrowRight" "wait 40" \
         "tap @MenuCanvas/Panel/Pages/Page2/Game11/Button" "wait 120"
 }
+to_game02() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game02/Button" "wait 120"
+}
 to_game05() {
     to_game01
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game05/Button" "wait 120"
@@ -57,6 +61,8 @@ game18_targets() { printf 'tap %s\n' "640 860" "210 880" "1070 880" "425 1060" "
 game11_targets() {
     for b in C4 D4 E4 F4 G4 A4 B4 C5 B4 A4 G4 F4 E4 D4; do echo "tap @HandbellCollection/$b"; done
 }
+# Game02: both slimes in turn (a slime takes a tap again from its scene's signal on).
+game02_targets() { printf 'tap %s\n' "@UpperArea/Slime" "@LowerArea/Slime"; }
 # Game05: the items and the slime in turn (most taps land while an action holds the input).
 game05_targets() { printf 'tap %s\n' "@Maracas" "@HangingBell" "@Newspaper" "@Slime"; }
 
@@ -81,7 +87,7 @@ frames_of() { awk '/^wait [0-9]+$/ { n += $2 } END { print n + 0 }' "$1"; }
 "$check" --header
 status=0
 for run in $runs; do
-    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game05)" >&2; exit 2; }
+    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game02, game05)" >&2; exit 2; }
     # Frames between taps: Game01's slimes take a tap only now and then, so it gets the most.
     case $run in
         title) every=12 ;;
