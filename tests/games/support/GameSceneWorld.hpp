@@ -4,6 +4,7 @@
 // points of scene objects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "trellin/Component/EventPreventer.hpp"
+#include "trellin/Core/PersistentData.hpp"
+#include "trellin/Core/ServiceContainer.hpp"
 
 namespace Quibblo::GamesTesting {
 
@@ -35,10 +38,14 @@ class GameSceneWorld : public ::testing::Test {
     catalog_->LoadAssetObject("MasterDataContainer");
     puddle::AttachAudioToEngine();
     Trellin::EventPreventer::ResetPrevention();
+    // A fresh registry of the run, as the first scene load makes it (services outlive scenes).
+    Trellin::ServiceContainer::SetCurrent(std::make_shared<Trellin::ServiceContainer>(
+        std::make_shared<Trellin::PersistentData>(std::filesystem::temp_directory_path() / "games-tests-unsaved.json")));
   }
   ~GameSceneWorld() override {
     catalog_.reset();
     engine_.reset();
+    Trellin::ServiceContainer::SetCurrent(nullptr);
     puddle::Input::SetMultiTouchEnabled(true);
   }
 
