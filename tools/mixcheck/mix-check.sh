@@ -3,6 +3,7 @@
 # there (notice, title, play, header menu): once with the music alone and once with busy tapping on
 # top, and prints their levels (mix-check). Exit status 1 when a mix reaches the mixer's limiter.
 #   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title game01 game18 game02 game05
+#   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title game01 game18 game09 game10 game11
 # The captures and scripts stay in $MIX_CHECK_OUT (default /tmp/mix-check) to be listened to
 # (MIX_CHECK_KEEP=0 removes the captures once they are measured).
 set -eu
@@ -42,6 +43,15 @@ to_game05() {
     to_game01
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game05/Button" "wait 120"
 }
+to_game09() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game09/Button" "wait 120"
+}
+to_game10() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/ArrowRight" "wait 40" \
+        "tap @MenuCanvas/Panel/Pages/Page2/Game10/Button" "wait 120"
+}
 
 # What a child taps in each place, in turn. The title: the settings button three times (it takes
 # one tap a second), the gate's right star twice, then its close button.
@@ -55,6 +65,10 @@ game01_targets() {
     for s in 0 1 2 3 4 5 6; do echo "tap @Layouts/LayoutPattern1/Slime$s"; done
     for s in 0 1 2 3 4 5 6 7; do echo "tap @Layouts/LayoutPattern2/Slime$s"; done
 }
+# Game09: the three dishes (each takes a tap again once its feeding has ended).
+game09_targets() { for p in Left Center Right; do echo "tap @MainWindow/Table/Food$p"; done; }
+# Game10: the five balloons (a popped one takes no tap until the next set).
+game10_targets() { for b in 0 1 2 3 4; do echo "tap @Balloons/Balloon$b"; done; }
 # Game18: where the five slimes of a round stand (a dropped slime is gone until the next round).
 game18_targets() { printf 'tap %s\n' "640 860" "210 880" "1070 880" "425 1060" "855 1060"; }
 # Game11: the eight bells, low to high and back, as a child runs up and down the scale.
@@ -88,6 +102,7 @@ frames_of() { awk '/^wait [0-9]+$/ { n += $2 } END { print n + 0 }' "$1"; }
 status=0
 for run in $runs; do
     command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game02, game05)" >&2; exit 2; }
+    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game09, game10, game11)" >&2; exit 2; }
     # Frames between taps: Game01's slimes take a tap only now and then, so it gets the most.
     case $run in
         title) every=12 ;;
