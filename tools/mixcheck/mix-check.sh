@@ -101,8 +101,7 @@ frames_of() { awk '/^wait [0-9]+$/ { n += $2 } END { print n + 0 }' "$1"; }
 "$check" --header
 status=0
 for run in $runs; do
-    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game02, game05)" >&2; exit 2; }
-    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game09, game10, game11)" >&2; exit 2; }
+    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game02, game05, game09, game10, game11)" >&2; exit 2; }
     # Frames between taps: Game01's slimes take a tap only now and then, so it gets the most.
     case $run in
         title) every=12 ;;
