@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimationErrors.hpp"
 #include "engine/anim/JsonRead.hpp"
+#include "engine/content/JsonText.hpp"
 
 namespace puddle {
 
@@ -105,8 +106,9 @@ AnimationEvent ParseEvent(const nlohmann::json& e, const std::string& where) {
   ev.function = anim_json::RequiredString(e, "function", where);
   int given = 0;
   if (auto p = e.find("intParameter"); p != e.end()) {
-    if (!p->is_number_integer()) Fail(where, "\"intParameter\" must be an integer");
-    ev.argument = p->get<int>();
+    auto number = p->is_number_integer() ? JsonNumberAs<int>(*p) : std::nullopt;
+    if (!number) Fail(where, "\"intParameter\" must be an integer in range");
+    ev.argument = *number;
     ++given;
   }
   if (auto p = e.find("floatParameter"); p != e.end()) {

@@ -99,8 +99,9 @@ SceneObject* DocumentBuilder::BuildObject(const Json& node, Scene* scene, SceneO
     else ctx_.Error("\"tag\" must be a string");
   }
   if (node.contains("layer")) {
-    if (node["layer"].is_number_integer()) obj->SetLayer(node["layer"].get<int>());
-    else ctx_.Error("\"layer\" must be an integer");
+    auto layer = node["layer"].is_number_integer() ? JsonNumberAs<int>(node["layer"]) : std::nullopt;
+    if (layer) obj->SetLayer(*layer);
+    else ctx_.Error("\"layer\" must be an integer in range");
   }
   ApplyTransform(node, *obj);
   if (node.contains("id")) {

@@ -27,7 +27,7 @@ template <>
 struct FieldCodec<bool> {
   static void Read(const Json& j, bool& v, ReadContext& ctx) {
     if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>() != 0;
+    else if (j.is_number_integer()) v = j != 0;
     else ctx.Error("expected a bool, found " + detail::JsonTypeName(j));
   }
   static Json Write(const bool& v, WriteContext&) { return v; }
@@ -41,16 +41,13 @@ struct FieldCodec<T> {
       ctx.Error("expected a number, found " + detail::JsonTypeName(j));
       return;
     }
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) {
-        double d = j.get<double>();
-        if (std::floor(d) != d) {
-          ctx.Error("expected an integer, found " + DescribeJson(j));
-          return;
-        }
-      }
+    if (auto number = JsonNumberAs<T>(j)) {
+      v = *number;
+    } else if constexpr (std::is_integral_v<T>) {
+      ctx.Error("expected an integer in range, found " + DescribeJson(j));
+    } else {
+      ctx.Error("expected a number in range, found " + DescribeJson(j));
     }
-    v = j.get<T>();
   }
   static Json Write(const T& v, WriteContext&) { return v; }
 };
@@ -76,7 +73,12 @@ struct FieldCodec<E> {
       }
       v = static_cast<E>(*value);
     } else if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+      auto number = JsonNumberAs<int>(j);
+      if (!number) {
+        ctx.Error("expected a name of " + info.TypeName() + ", found " + DescribeJson(j));
+        return;
+      }
+      v = static_cast<E>(*number);
     } else {
       ctx.Error("expected a name of " + info.TypeName() + ", found " + detail::JsonTypeName(j));
     }

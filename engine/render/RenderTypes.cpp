@@ -188,7 +188,12 @@ std::vector<std::unique_ptr<Asset>> FinishAtlas(const CatalogEntry& entry, const
     std::string name = s.value("name", std::string());
     try {
       if (name.empty()) throw ContentException("a sprite without a name");
-      IntRect rect{s.at("x").get<int>(), s.at("y").get<int>(), s.at("w").get<int>(), s.at("h").get<int>()};
+      auto pixel = [&](const char* key) {
+        auto number = JsonNumberAs<int>(s.at(key));
+        if (!number) throw ContentException(std::string("\"") + key + "\" must be a whole number of pixels");
+        return *number;
+      };
+      IntRect rect{pixel("x"), pixel("y"), pixel("w"), pixel("h")};
       Vector2 pivot{0.5f, 0.5f};
       if (s.contains("pivot")) pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
       auto sprite = std::make_unique<Sprite>(textureRef, rect, pivot, s.value("pixelsPerUnit", ppu));

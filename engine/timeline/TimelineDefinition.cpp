@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/JsonRead.hpp"
+#include "engine/content/JsonText.hpp"
 
 namespace puddle {
 
@@ -99,8 +100,9 @@ SignalMarker ParseMarker(const nlohmann::json& m, const std::string& where) {
   marker.method = anim_json::RequiredString(m, "method", where);
   int given = 0;
   if (auto p = m.find("intParameter"); p != m.end()) {
-    if (!p->is_number_integer()) Fail(where, "\"intParameter\" must be an integer");
-    marker.argument = p->get<int>();
+    auto number = p->is_number_integer() ? JsonNumberAs<int>(*p) : std::nullopt;
+    if (!number) Fail(where, "\"intParameter\" must be an integer in range");
+    marker.argument = *number;
     ++given;
   }
   if (auto p = m.find("floatParameter"); p != m.end()) {

@@ -74,3 +74,43 @@ TEST(JsonText, DescriptionsGiveTheKindAndAShortExcerpt) {
   for (int i = 0; i < 100000; ++i) deep = nlohmann::ordered_json::array({std::move(deep)});
   EXPECT_EQ(DescribeJson(deep).size(), std::string("an array ").size() + kJsonExcerptLength + std::string("…").size());
 }
+
+TEST(JsonText, NumbersConvertOnlyWhenTheyFitTheType) {
+  struct Case {
+    const char* text;
+    std::optional<long long> asInt;       // as int
+    std::optional<long long> asUnsigned;  // as unsigned char
+  };
+  const Case cases[] = {
+      {"3", 3, 3},
+      {"-1", -1, std::nullopt},
+      {"255", 255, 255},
+      {"256", 256, std::nullopt},
+      {"2.0", 2, 2},
+      {"2.5", std::nullopt, std::nullopt},
+      {"2147483647", 2147483647, std::nullopt},
+      {"2147483648", std::nullopt, std::nullopt},
+      {"-2147483648", -2147483648LL, std::nullopt},
+      {"2147483648.0", std::nullopt, std::nullopt},
+      {"3.88889e117", std::nullopt, std::nullopt},
+      {"18446744073709551615", std::nullopt, std::nullopt},
+      {"\"3\"", std::nullopt, std::nullopt},
+      {"true", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto value = nlohmann::ordered_json::parse(c.text);
+    auto i = JsonNumberAs<int>(value);
+    auto u = JsonNumberAs<unsigned char>(value);
+    EXPECT_EQ(i.has_value(), c.asInt.has_value()) << c.text;
+    if (i && c.asInt) {
+      EXPECT_EQ(*i, *c.asInt) << c.text;
+    }
+    EXPECT_EQ(u.has_value(), c.asUnsigned.has_value()) << c.text;
+    if (u && c.asUnsigned) {
+      EXPECT_EQ(*u, *c.asUnsigned) << c.text;
+    }
+  }
+  EXPECT_FLOAT_EQ(*JsonNumberAs<float>(nlohmann::json::parse("1.5")), 1.5f);
+  EXPECT_FALSE(JsonNumberAs<float>(nlohmann::json::parse("1e300")));
+  EXPECT_DOUBLE_EQ(*JsonNumberAs<double>(nlohmann::json::parse("1e300")), 1e300);
+}
