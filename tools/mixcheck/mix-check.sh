@@ -1,16 +1,18 @@
 #!/bin/sh
-# Captures a minute of the title and of Game01, Game18, Game02 and Game05 twice each, headless, the way a child gets
-# there (notice, title, play, header menu): once with the music alone and once with busy tapping on
-# top, and prints their levels (mix-check). Exit status 1 when a mix reaches the mixer's limiter.
-#   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title game01 game18 game02 game05
-#   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title game01 game18 game09 game10 game11
+# Captures a minute of the title and of each game it knows the way to, twice each, headless, the way
+# a child gets there (notice, title, play, header menu): once with the music alone and once with busy
+# tapping on top, and prints their levels (mix-check). Exit status 1 when a mix reaches the mixer's limiter.
+#   tools/mixcheck/mix-check.sh [BUILD_DIR [RUN...]]    BUILD_DIR: build/release; RUN: title, gameNN
+# (every run with a to_RUN way in below; all of them by default)
 # The captures and scripts stay in $MIX_CHECK_OUT (default /tmp/mix-check) to be listened to
 # (MIX_CHECK_KEEP=0 removes the captures once they are measured).
 set -eu
 build=${1:-build/release}
 [ $# -gt 0 ] && shift
-runs=${*:-title game01 game18 game02 game05}
+runs=${*:-$(known_runs)}
 game="$build/app/slime-parade"
+# The runs this script knows: every to_RUN function below, in the order they are written.
+known_runs() { sed -n 's/^to_\([a-z0-9]*\)() .*/\1/p' "$0" | tr '\n' ' ' | sed 's/ $//'; }
 check="$build/tools/mixcheck/mix-check"
 out=${MIX_CHECK_OUT:-/tmp/mix-check}
 for tool in "$game" "$check"; do
@@ -53,6 +55,12 @@ to_game10() {
         "tap @MenuCanvas/Panel/Pages/Page2/Game10/Button" "wait 120"
 }
 
+to_game16() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/ArrowRight" "wait 40" \
+        "tap @MenuCanvas/Panel/Pages/Page2/Game16/Button" "wait 120"
+}
+
 # What a child taps in each place, in turn. The title: the settings button three times (it takes
 # one tap a second), the gate's right star twice, then its close button.
 title_targets() {
@@ -80,6 +88,11 @@ game02_targets() { printf 'tap %s\n' "@UpperArea/Slime" "@LowerArea/Slime"; }
 # Game05: the items and the slime in turn (most taps land while an action holds the input).
 game05_targets() { printf 'tap %s\n' "@Maracas" "@HangingBell" "@Newspaper" "@Slime"; }
 
+# Game16: over the slime's body, row by row (it is finished, coloured and replaced every few seconds).
+game16_targets() {
+    for y in 900 1060 1220 1380 1540 1700; do for x in 260 420 580 740 900 1060; do echo "tap $x $y"; done; done
+}
+
 # The lines of $1 in turn, each tap followed by $2 frames, until the minute is full (a tap takes a
 # two frames of its own: it presses, then releases).
 busy() {
@@ -101,7 +114,7 @@ frames_of() { awk '/^wait [0-9]+$/ { n += $2 } END { print n + 0 }' "$1"; }
 "$check" --header
 status=0
 for run in $runs; do
-    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' (title, game01, game18, game02, game05, game09, game10, game11)" >&2; exit 2; }
+    command -v "to_$run" > /dev/null || { echo "mix-check.sh: unknown run '$run' ($(known_runs | sed 's/ /, /g'))" >&2; exit 2; }
     # Frames between taps: Game01's slimes take a tap only now and then, so it gets the most.
     case $run in
         title) every=12 ;;

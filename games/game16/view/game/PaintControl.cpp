@@ -13,6 +13,11 @@ void PaintControl::SetMask(const puddle::SpriteRenderer& target) {
   mask->Owner().SetPosition(target.Owner().Position());
 }
 
+void PaintControl::SetPaintEnable(bool enable) {
+  paintEnable = enable;
+  if (mask) mask->Owner().SetActive(enable);
+}
+
 void PaintControl::AddPoint(puddle::Vector2 point) {
   if (std::find(localPoints.begin(), localPoints.end(), point) == localPoints.end()) localPoints.push_back(point);
 }

@@ -25,7 +25,8 @@ class PaintControl : public puddle::Component {
   static constexpr int CompleteRemaining = 6;
 
   void SetPaintColor(puddle::Color color) { paintColor = color; }
-  void SetPaintEnable(bool enable) { paintEnable = enable; }
+  // The mask is drawn only while there is paint to cut (it costs a pass over the body each redraw).
+  void SetPaintEnable(bool enable);
   bool PaintEnable() const { return paintEnable; }
   // The mask takes the target's sprite and world position.
   void SetMask(const puddle::SpriteRenderer& target);
