@@ -55,11 +55,13 @@ to_game10() {
         "tap @MenuCanvas/Panel/Pages/Page2/Game10/Button" "wait 120"
 }
 
-to_game16() {
+to_game_on_page2() {
     to_game01
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/ArrowRight" "wait 40" \
-        "tap @MenuCanvas/Panel/Pages/Page2/Game16/Button" "wait 120"
+        "tap @MenuCanvas/Panel/Pages/Page2/$1/Button" "wait 120"
 }
+to_game15() { to_game_on_page2 Game15; }
+to_game16() { to_game_on_page2 Game16; }
 
 # What a child taps in each place, in turn. The title: the settings button three times (it takes
 # one tap a second), the gate's right star twice, then its close button.
@@ -88,6 +90,10 @@ game02_targets() { printf 'tap %s\n' "@UpperArea/Slime" "@LowerArea/Slime"; }
 # Game05: the items and the slime in turn (most taps land while an action holds the input).
 game05_targets() { printf 'tap %s\n' "@Maracas" "@HangingBell" "@Newspaper" "@Slime"; }
 
+# Game15: the specks of the slime on screen, whatever its kind (a wiped speck takes no more taps).
+game15_targets() {
+    for d in 0 1 2 3 4 5 6 7 8; do echo "tap @Stage/SlimeContainerMain/Game15Slime/Visual/Motion/Dusts/Dust$d"; done
+}
 # Game16: over the slime's body, row by row (it is finished, coloured and replaced every few seconds).
 game16_targets() {
     for y in 900 1060 1220 1380 1540 1700; do for x in 260 420 580 740 900 1060; do echo "tap $x $y"; done; done

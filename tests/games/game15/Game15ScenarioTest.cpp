@@ -27,6 +27,14 @@ using puddle::Ref;
 using View::Game::Dust;
 using View::Game::SlimeContainer;
 
+// The sanitizer build runs about ten times slower: its long run is shorter and cannot expect every
+// kind to come up.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLongRunFrames = 3000;
+#else
+constexpr int kLongRunFrames = 20000;
+#endif
+
 SlimePattern PatternOf(SlimeType type) { return static_cast<SlimePattern>(static_cast<int>(type) + 1); }
 
 class Game15ScenarioTest : public GamesTesting::GameSceneWorld {
@@ -196,7 +204,7 @@ TEST_F(Game15ScenarioTest, LongRandomPlayKeepsTheSlimesComing) {
   int slimes = 0;
   size_t most = 0, first = 0;
   Ref<SlimeContainer> last;
-  for (int frame = 0; frame < 20000; ++frame) {
+  for (int frame = 0; frame < kLongRunFrames; ++frame) {
     if (presenter->ActiveSlime() != last) {
       last = presenter->ActiveSlime();
       kinds.insert(presenter->ActiveSlimeType());
@@ -222,8 +230,10 @@ TEST_F(Game15ScenarioTest, LongRandomPlayKeepsTheSlimesComing) {
     if (frame == 0) first = renderers;
     most = std::max(most, renderers);
   }
-  EXPECT_GE(slimes, 40);
-  EXPECT_EQ(kinds.size(), 11u) << "every kind comes up";
+  EXPECT_GE(slimes, kLongRunFrames / 500);
+  if (kLongRunFrames >= 20000) {
+    EXPECT_EQ(kinds.size(), 11u) << "every kind comes up";
+  }
   EXPECT_LE(most, 2 * first + 10) << "slimes are left behind";
 }
 
