@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/content/Binding.hpp"
+#include "engine/content/ContentCheck.hpp"
 #include "engine/content/JsonText.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/timeline/SceneAnimationLint.hpp"
@@ -132,9 +133,21 @@ private:
         if (!puddle::Engine::HasCurrent()) return;
         try {
             puddle::Scene& scene = catalog_.LoadScene(entry.address, puddle::LoadSceneMode::Single);
-            for (puddle::SceneObject* root : scene.GetRootObjects()) CheckAnimation(document, *root);
+            for (puddle::SceneObject* root : scene.GetRootObjects()) {
+                CheckAnimation(document, *root);
+                CheckOwnContent(document, *root);
+            }
         } catch (const std::exception& e) {
             Report(document, entry.address, std::string("scene does not load: ") + e.what());
+        }
+    }
+
+    // What the components themselves know their content needs (a game's tables against its scene).
+    void CheckOwnContent(const std::string& document, puddle::SceneObject& root) {
+        for (const puddle::IContentCheck* check : root.GetComponentsInChildren<puddle::IContentCheck>(true)) {
+            const auto* component = dynamic_cast<const puddle::Component*>(check);
+            const std::string name = component ? component->Owner().Path() : root.Name();
+            for (const std::string& problem : check->CheckContent()) Report(document, name, problem);
         }
     }
 
