@@ -63,6 +63,15 @@ to_game_on_page2() {
 to_game15() { to_game_on_page2 Game15; }
 to_game16() { to_game_on_page2 Game16; }
 
+to_game03() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game03/Button" "wait 120"
+}
+to_game04() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game04/Button" "wait 120"
+}
+
 # What a child taps in each place, in turn. The title: the settings button three times (it takes
 # one tap a second), the gate's right star twice, then its close button.
 title_targets() {
@@ -98,6 +107,10 @@ game15_targets() {
 game16_targets() {
     for y in 900 1060 1220 1380 1540 1700; do for x in 260 420 580 740 900 1060; do echo "tap $x $y"; done; done
 }
+# Game03: the three boxes of the row (one tap a round is taken).
+game03_targets() { printf 'tap %s\n' "314 1099" "639 1099" "964 1099"; }
+# Game04: the six slimes (two picks a round are taken; a picked or hidden slime ignores taps).
+game04_targets() { printf 'tap %s\n' "319 434" "639 434" "959 434" "319 754" "639 754" "959 754"; }
 
 # The lines of $1 in turn, each tap followed by $2 frames, until the minute is full (a tap takes a
 # two frames of its own: it presses, then releases).
