@@ -194,9 +194,12 @@ TEST_F(Game03ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
   auto& renderer = puddle::RenderSystem::Instance();
   Tap(BoxAt(1)->OwnerRef());
   ASSERT_TRUE(Until([&] { return Playing(presenter->timelineMoveToNext); }));
+  // Drawn frame by frame only over the slide's last tenth of a second and the swap.
+  const auto& slide = presenter->timelineMoveToNext;
+  ASSERT_TRUE(Until([&] { return slide->Time() >= slide->Duration() - 0.1; }));
   std::vector<uint32_t> before = renderer.RenderScreen().Pixels();
   bool swapped = false;
-  for (int f = 0; f < 200 && !swapped; ++f) {
+  for (int f = 0; f < 30 && !swapped; ++f) {
     const bool playRowAway = play->Position().x < -1.0f;
     Frames(1);
     std::vector<uint32_t> now = renderer.RenderScreen().Pixels();
