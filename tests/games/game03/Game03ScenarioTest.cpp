@@ -215,6 +215,33 @@ TEST_F(Game03ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
   EXPECT_EQ(interactor->CurrentColorSet(), BoxColorSet::Green);
 }
 
+// Random taps on and between the boxes, with one finger or two: rows keep coming and the scene
+// keeps its size. (The long run of the whole game is the soak.)
+TEST_F(Game03ScenarioTest, RandomTappingKeepsTheRowsComing) {
+  Open();
+  const size_t parts = ScenePartCount();
+  int rows = 0;
+  BoxColorSet shown = interactor->CurrentColorSet();
+  for (int frame = 0; frame < 3000; ++frame) {
+    if (frame % 5 == 0) {
+      auto point = puddle::ScreenPointOf(BoxAt(puddle::Random::Range(0, play->BoxCount()))->OwnerRef())
+                       .value_or(puddle::Vector2{640, 1000});
+      if (puddle::Random::Range(0, 4) == 0) point = {puddle::Random::Range(0.0f, 1278.0f), puddle::Random::Range(0.0f, 2048.0f)};
+      const int fingers = puddle::Random::Range(1, 3);
+      for (int f = 0; f < fingers; ++f) puddle::Input::InjectFingerDown(f, {point.x + 60.0f * f, point.y});
+      Frames(1);
+      for (int f = 0; f < fingers; ++f) puddle::Input::InjectFingerUp(f, {point.x + 60.0f * f, point.y});
+    }
+    Frames(1);
+    rows += interactor->CurrentColorSet() != shown;
+    shown = interactor->CurrentColorSet();
+  }
+  EXPECT_GE(rows, 8);
+  EXPECT_EQ(ScenePartCount(), parts) << "scene objects and components made during play and left behind";
+  ASSERT_TRUE(Until([&] { return !Playing(presenter->timelineMoveToNext) && StateOf(0) == "Wait"; }, 600));
+  PlayRound(1);
+}
+
 TEST_F(Game03ScenarioTest, LeavingMidSequenceIsSilent) {
   for (double leaveAfter : {0.1, 1.0, 2.7, 3.4, 4.3}) {
     SCOPED_TRACE(leaveAfter);

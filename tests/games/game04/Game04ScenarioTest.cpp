@@ -259,6 +259,38 @@ TEST_F(Game04ScenarioTest, AnIncompleteTableIsReportedPairByPair) {
   EXPECT_TRUE(sameColour) << "two slimes of one colour make a pair too";
 }
 
+// Random taps on and between the slimes, with one finger or two: rounds keep coming and the
+// scene keeps its size. (The long run of the whole game is the soak.)
+TEST_F(Game04ScenarioTest, RandomTappingKeepsTheRoundsGoing) {
+  Open();
+  const size_t parts = ScenePartCount();
+  int slides = 0;
+  bool sliding = false;
+  for (int frame = 0; frame < 4000; ++frame) {
+    if (frame % 7 == 0) {
+      const auto target = Slime(puddle::Random::Range(0, Count()))->OwnerRef();
+      auto point = puddle::ScreenPointOf(target).value_or(puddle::Vector2{640, 1000});
+      if (puddle::Random::Range(0, 4) == 0) point = {puddle::Random::Range(0.0f, 1278.0f), puddle::Random::Range(0.0f, 2048.0f)};
+      const int fingers = puddle::Random::Range(1, 3);
+      for (int f = 0; f < fingers; ++f) puddle::Input::InjectFingerDown(f, {point.x + 40.0f * f, point.y});
+      Frames(1);
+      for (int f = 0; f < fingers; ++f) puddle::Input::InjectFingerUp(f, {point.x + 40.0f * f, point.y});
+    }
+    Frames(1);
+    const bool now = Playing(presenter->timelineMoveToNext);
+    slides += now && !sliding;
+    sliding = now;
+  }
+  EXPECT_GE(slides, 4);
+  EXPECT_EQ(ScenePartCount(), parts) << "scene objects and components made during play and left behind";
+  // Left alone, the round in progress settles, and then a plain round plays through.
+  ASSERT_TRUE(Until([&] { return !Playing(presenter->timelineMoveToNext) && interactor->SelectedSlimeColorList().empty(); }, 1200));
+  Seconds(0.1);
+  PickAndLand(FindKey(SlimeColor::Red), 0);
+  PickAndLand(FindKey(SlimeColor::Blue), 1);
+  EXPECT_TRUE(Until([&] { return Playing(presenter->timelineMoveToNext); }));
+}
+
 // Leaving the scene in the middle of any step cancels it silently.
 TEST_F(Game04ScenarioTest, LeavingMidSequenceIsSilent) {
   for (double leaveAfter : {0.3, 1.7, 3.5, 6.5, 8.4}) {

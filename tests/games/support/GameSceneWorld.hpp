@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,18 @@ class GameSceneWorld : public ::testing::Test {
     std::optional<puddle::Vector2> point = puddle::ScreenPointOf(object);
     ASSERT_TRUE(point.has_value());
     puddle::Input::InjectFingerUp(0, *point);
+  }
+
+  // Scene objects and components of the active scene, inactive ones included: what play must not
+  // pile up.
+  size_t ScenePartCount() {
+    size_t n = 0;
+    std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
+      n += 1 + o.Components().size();
+      for (const auto& child : o.Children()) visit(*child);
+    };
+    for (const puddle::SceneObject* root : engine_->ActiveScene()->GetRootObjects()) visit(*root);
+    return n;
   }
 
   template <class T>
