@@ -188,6 +188,12 @@ TEST_F(Game03ScenarioTest, AContentWithoutItsObjectStillPlaysItsTimeline) {
   EXPECT_FALSE(BoxAt(0)->Owner().Find("Contents/Cake")->ActiveSelf());
 }
 
+// The pixels of the frame as it is drawn now.
+std::vector<uint32_t> Drawn(puddle::RenderSystem& renderer) {
+  const auto pixels = renderer.RenderScreen().Pixels();
+  return {pixels.begin(), pixels.end()};
+}
+
 // The row that slid in and the play row put back in its place look alike to the last pixel.
 TEST_F(Game03ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
   Open();
@@ -197,12 +203,12 @@ TEST_F(Game03ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
   // Drawn frame by frame only over the slide's last tenth of a second and the swap.
   const auto& slide = presenter->timelineMoveToNext;
   ASSERT_TRUE(Until([&] { return slide->Time() >= slide->Duration() - 0.1; }));
-  std::vector<uint32_t> before = renderer.RenderScreen().Pixels();
+  std::vector<uint32_t> before = Drawn(renderer);
   bool swapped = false;
   for (int f = 0; f < 30 && !swapped; ++f) {
     const bool playRowAway = play->Position().x < -1.0f;
     Frames(1);
-    std::vector<uint32_t> now = renderer.RenderScreen().Pixels();
+    std::vector<uint32_t> now = Drawn(renderer);
     if (playRowAway && play->Position().x > -1e-3f) {
       swapped = true;
       size_t differing = 0;
