@@ -49,7 +49,7 @@ puddle::Task<void> GamePresenter::ShowProductColorAsync(SlimeColor productColor,
 }
 
 bool GamePresenter::HasSpeechBalloon(SlimeColor productColor) const {
-  auto balloons = timelineSpeechBalloonDictionary;  // the lookup may rebuild the list; keep ours as set
+  auto balloons = timelineSpeechBalloonDictionary;  // a copy: the lookup may rebuild its list
   auto found = balloons.ToDictionary();
   auto it = found.find(productColor);
   return it != found.end() && static_cast<bool>(it->second);

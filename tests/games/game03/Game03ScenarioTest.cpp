@@ -6,7 +6,6 @@
 
 #include "engine/content/Document.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/render/RenderSystem.hpp"
 #include "games/game03/interactor/GameInteractor.hpp"
 #include "games/game03/presenter/GamePresenter.hpp"
 #include "games/game03/view/game/Area.hpp"
@@ -188,36 +187,18 @@ TEST_F(Game03ScenarioTest, AContentWithoutItsObjectStillPlaysItsTimeline) {
   EXPECT_FALSE(BoxAt(0)->Owner().Find("Contents/Cake")->ActiveSelf());
 }
 
-// The pixels of the frame as it is drawn now.
-std::vector<uint32_t> Drawn(puddle::RenderSystem& renderer) {
-  const auto pixels = renderer.RenderScreen().Pixels();
-  return {pixels.begin(), pixels.end()};
-}
-
 // The row that slid in and the play row put back in its place look alike to the last pixel.
 TEST_F(Game03ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
   Open();
-  auto& renderer = puddle::RenderSystem::Instance();
   Tap(BoxAt(1)->OwnerRef());
   ASSERT_TRUE(Until([&] { return Playing(presenter->timelineMoveToNext); }));
   // Drawn frame by frame only over the slide's last tenth of a second and the swap.
   const auto& slide = presenter->timelineMoveToNext;
   ASSERT_TRUE(Until([&] { return slide->Time() >= slide->Duration() - 0.1; }));
-  std::vector<uint32_t> before = Drawn(renderer);
-  bool swapped = false;
-  for (int f = 0; f < 30 && !swapped; ++f) {
-    const bool playRowAway = play->Position().x < -1.0f;
-    Frames(1);
-    std::vector<uint32_t> now = Drawn(renderer);
-    if (playRowAway && play->Position().x > -1e-3f) {
-      swapped = true;
-      size_t differing = 0;
-      for (size_t p = 0; p < now.size(); ++p) differing += now[p] != before[p];
-      EXPECT_EQ(differing, 0u) << "pixels that changed in the frame of the swap";
-    }
-    before = std::move(now);
-  }
-  ASSERT_TRUE(swapped);
+  ASSERT_LT(play->Position().x, -1.0f);
+  const auto changed = PixelsChangedInTheFrameWhen([&] { return play->Position().x > -1e-3f; }, 30);
+  ASSERT_TRUE(changed.has_value()) << "the play row never came back";
+  EXPECT_EQ(*changed, 0u) << "pixels that changed in the frame of the swap";
   EXPECT_EQ(interactor->CurrentColorSet(), BoxColorSet::Green);
 }
 

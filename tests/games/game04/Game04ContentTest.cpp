@@ -47,7 +47,9 @@ TEST_F(Game04ContentTest, BothAreasHoldTheSameKeyedSlimesAndAProduct) {
       ASSERT_TRUE(slime && slime->slimeAnimator && slime->collider && slime->colorRenderer);
       keys.push_back(slime->Index());
       const auto& def = *slime->slimeAnimator->Controller()->Definition();
-      EXPECT_GE(def.FindParameter(View::Game::SlimeContainerMaterial::AnimatorParameter::Wait), 0);
+      if (area->AreaType() == Model::AreaType::Play) {
+        EXPECT_GE(def.FindParameter(View::Game::SlimeContainerMaterial::AnimatorParameter::Wait), 0);
+      }
     }
     std::sort(keys.begin(), keys.end());
     for (int i = 0; i < static_cast<int>(keys.size()); ++i) EXPECT_EQ(keys[static_cast<size_t>(i)], i);

@@ -168,6 +168,19 @@ TEST_F(Game04ScenarioTest, TwoPicksMixIntoTheProductAndTheNextRoundStartsAtRest)
   watch.Dispose();
 }
 
+// The area that slid in and the play area put back in its place look alike to the last pixel.
+TEST_F(Game04ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
+  Open();
+  PickAndLand(FindKey(SlimeColor::Red), 0);
+  PickAndLand(FindKey(SlimeColor::Yellow), 1);
+  const auto& slide = presenter->timelineMoveToNext;
+  ASSERT_TRUE(Until([&] { return Playing(slide) && slide->Time() >= slide->Duration() - 0.1; }));
+  ASSERT_LT(play->Position().x, -1.0f);
+  const auto changed = PixelsChangedInTheFrameWhen([&] { return play->Position().x > -1e-3f; }, 30);
+  ASSERT_TRUE(changed.has_value()) << "the play area never came back";
+  EXPECT_EQ(*changed, 0u) << "pixels that changed in the frame of the swap";
+}
+
 TEST_F(Game04ScenarioTest, ATapDuringTheFirstFallIsIgnoredAndSilent) {
   Open();
   Tap(Slime(0)->OwnerRef());

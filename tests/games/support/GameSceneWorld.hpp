@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameTypes.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
@@ -17,6 +18,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Core/PersistentData.hpp"
@@ -87,6 +89,28 @@ class GameSceneWorld : public ::testing::Test {
     };
     for (const puddle::SceneObject* root : engine_->ActiveScene()->GetRootObjects()) visit(*root);
     return n;
+  }
+
+  // Steps frame by frame, drawing each frame, until `happened()` holds after a step: the pixels that
+  // this one step changed, or nothing when it did not happen within `frames`.
+  std::optional<size_t> PixelsChangedInTheFrameWhen(const std::function<bool()>& happened, int frames) {
+    auto& renderer = puddle::RenderSystem::Instance();
+    auto draw = [&renderer] {
+      const auto pixels = renderer.RenderScreen().Pixels();
+      return std::vector<uint32_t>(pixels.begin(), pixels.end());
+    };
+    std::vector<uint32_t> before = draw();
+    for (int f = 0; f < frames; ++f) {
+      Frames(1);
+      std::vector<uint32_t> now = draw();
+      if (happened()) {
+        size_t changed = 0;
+        for (size_t p = 0; p < now.size() && p < before.size(); ++p) changed += now[p] != before[p];
+        return changed;
+      }
+      before = std::move(now);
+    }
+    return std::nullopt;
   }
 
   template <class T>
