@@ -4,6 +4,7 @@
 // level-up jingle the scene slides on and the round starts afresh.
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
