@@ -7,7 +7,10 @@
 
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/audio/AudioTypes.hpp"
+#include "engine/content/Binding.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/content/ContentCheck.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
 #include "tools/lint/ContentLint.hpp"
 
@@ -15,6 +18,18 @@ using namespace slime::lint;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Stands for a game's rules that know what their tables lack once the scene is built.
+class TableWithAGap : public puddle::Component, public puddle::IContentCheck {
+public:
+    static constexpr const char* kTypeName = "lint.test.TableWithAGap";
+    static void Bind(puddle::Binder<TableWithAGap>& b) { b.Field("gap", &TableWithAGap::gap); }
+    std::vector<std::string> CheckContent() const override {
+        if (gap.empty()) return {};
+        return {"the table has no entry for " + gap};
+    }
+    std::string gap;
+};
 
 // A small content tree written per test: a clean colour table, name table, atlas and sounds,
 // which each test then breaks in one place.
@@ -77,6 +92,7 @@ public:
         puddle::RegisterAudioCatalogKinds(catalog);
         puddle::RegisterAnimationTypes();
         puddle::RegisterAnimationContent(catalog);
+        puddle::TypeRegistry::Instance().RegisterComponent<TableWithAGap>(TableWithAGap::kTypeName);
         RegisterAtlasIndex(catalog);
         catalog.AddRoot(root);
         std::vector<std::string> lines;
@@ -144,6 +160,11 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
                  "children":[{"name":"Body"}]}]})");
          },
          "Stage.scene.json: Slime: Slime: clip \"Wobble\": no object at path \"Ghost\""},
+        {"a component's own content check", [](ContentLintTest& t) {
+             t.Write("Mixing.scene.json", R"j({"objects":[{"name":"Rules","children":[{"name":"Table","components":[
+                 {"type":"lint.test.TableWithAGap","fields":{"gap":"(Red, Blue)"}}]}]}]})j");
+         },
+         "Mixing.scene.json: Rules/Table: the table has no entry for (Red, Blue)"},
     };
     for (const Case& c : cases) {
         TearDown();  // a fresh tree for each case
