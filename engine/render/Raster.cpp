@@ -412,6 +412,8 @@ IntRect QuadBounds(const Matrix3x2& m, const Rect& r) {
 
 }  // namespace
 
+IntRect QuadPixelBounds(const RasterQuad& quad) { return QuadBounds(quad.toTarget, QuadRegion(quad)); }
+
 void RenderQueue::Clear(uint32_t color, const IntRect& clip) {
   Command c{Kind::Clear};
   c.color = color;

@@ -87,6 +87,8 @@ struct RasterQuad {
 
 // The local region a quad covers: its region, or the whole source (a unit square when solid).
 Rect QuadRegion(const RasterQuad& quad);
+// The framebuffer pixels a quad can touch (conservative).
+IntRect QuadPixelBounds(const RasterQuad& quad);
 
 // Straight colour (0..1 floats) to a premultiplied drawing word.
 uint32_t PremultipliedRgba(const Color& color);

@@ -62,7 +62,11 @@ float SdlPlatform::NextFrameDelta() {
 }
 
 void SdlPlatform::Present() {
-  window_->Present(RenderSystem::Instance().Render(window_->FrameTarget()));
+  RenderSystem& system = RenderSystem::Instance();
+  if (window_->UsesGpu())
+    window_->Present(system.Record(window_->RenderWidth(), window_->RenderHeight()));
+  else
+    window_->Present(system.Render(window_->FrameTarget()));
   ++presented_;
   SyncWebView();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/sdl/SdlGpuRenderer.hpp"
 
 namespace puddle {
 
@@ -108,25 +109,40 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowException("The window cannot be created: " + error);
   }
-  // The frame is drawn by our own rasterizer; a GPU only copies and scales it. An OpenGL that is
-  // itself a software rasterizer (llvmpipe on machines without a GPU driver, virtual displays)
-  // costs more CPU than SDL's plain software copy, so that one is used instead.
-  const char* forced = SDL_getenv("PUDDLE_RENDERER");
-  if (forced != nullptr && std::string(forced) == "software") {
+  // Where a real GPU draws, it draws the frames (SDL_Renderer geometry). Elsewhere our own
+  // rasterizer draws them into the window's own pixels: an OpenGL that is itself a software
+  // rasterizer (llvmpipe on machines without a GPU driver, virtual displays) costs far more CPU.
+  // PUDDLE_RENDERER=software or =gpu chooses either whatever the machine has.
+  const char* forcedName = SDL_getenv("PUDDLE_RENDERER");
+  const std::string forced = forcedName ? forcedName : "";
+  if (forced == "software") {
     surfaceCopy_ = true;
     Log::Info("PUDDLE_RENDERER=software: frames are drawn on the CPU into the window's own pixels");
-  } else if (!MayHaveGpuOpenGl(window_)) {
+  } else if (forced != "gpu" && !MayHaveGpuOpenGl(window_)) {
     surfaceCopy_ = true;
-    Log::Info("No direct rendering on this display: frames are copied to the window without OpenGL");
+    Log::Info("No direct rendering on this display: frames are drawn on the CPU into the window's own pixels");
   } else {
-    Uint32 rendererFlags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    Uint32 rendererFlags = (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0) | SDL_RENDERER_TARGETTEXTURE;
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (std::string gl = OpenGlRendererName(renderer_); IsSoftwareOpenGl(gl)) {
-      SDL_DestroyRenderer(renderer_);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_RendererInfo created;
+    const bool accelerated = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &created) == 0 &&
+                             (created.flags & SDL_RENDERER_ACCELERATED) != 0;
+    const std::string gl = OpenGlRendererName(renderer_);
+    if (forced != "gpu" && (!accelerated || IsSoftwareOpenGl(gl))) {
+      if (renderer_) SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
       surfaceCopy_ = true;
-      Log::Info("OpenGL here is a software rasterizer (" + gl + "): frames are copied to the window without it");
+      Log::Info("No GPU here (" + (gl.empty() ? std::string("no accelerated renderer") : gl) +
+                "): frames are drawn on the CPU into the window's own pixels");
+    } else if (renderer_ != nullptr) {
+      try {
+        gpu_ = std::make_unique<SdlGpuRenderer>(renderer_);
+        Log::Info("Frames are drawn on the GPU (" + std::string(created.name) + (gl.empty() ? "" : ", " + gl) + ")");
+      } catch (const WindowException& e) {
+        // The software frames go through the renderer as one texture instead.
+        Log::Warning(std::string("The GPU cannot draw the frames (") + e.what() + "); they are drawn on the CPU");
+      }
     }
   }
   if (surfaceCopy_) {
@@ -157,6 +173,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
 }
 
 SdlWindow::~SdlWindow() {
+  gpu_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -174,8 +191,9 @@ void SdlWindow::UpdateGeometry() {
   }
   pw = std::max(pw, 1);
   ph = std::max(ph, 1);
-  // Very tall displays draw at a reduced size that the renderer scales up smoothly.
-  if (ph > maxRenderHeight_) {
+  // Very tall displays draw at a reduced size that the renderer scales up smoothly (a GPU draws
+  // them whole).
+  if (ph > maxRenderHeight_ && !gpu_) {
     pw = std::max(1, static_cast<int>(static_cast<int64_t>(pw) * maxRenderHeight_ / ph));
     ph = maxRenderHeight_;
   }
@@ -266,6 +284,23 @@ void SdlWindow::Present(const FrameDamage& damage) {
     return;
   }
   CopyToTexture(damage);
+  exposed_ = false;
+  if (!vsync_) Pace();
+}
+
+void SdlWindow::Present(const RenderQueue& frame) {
+  const auto& commands = frame.Commands();
+  const bool same = gpuShowsFrame_ && gpuShown_.size() == commands.size() &&
+                    std::equal(commands.begin(), commands.end(), gpuShown_.begin(),
+                               [](const RenderQueue::Command& a, const RenderQueue::Command& b) { return a.SameAs(b); });
+  if (same && !exposed_) {
+    Pace();  // nothing changed: nothing is drawn or shown
+    return;
+  }
+  gpu_->Draw(frame, renderWidth_, renderHeight_);
+  SDL_RenderPresent(renderer_);
+  gpuShown_ = commands;
+  gpuShowsFrame_ = true;
   exposed_ = false;
   if (!vsync_) Pace();
 }

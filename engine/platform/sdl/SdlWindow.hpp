@@ -1,9 +1,11 @@
 #pragma once
-// The desktop window: a portrait, resizable, high-DPI aware SDL window that shows the software
-// framebuffer, drawn straight into the window's own pixels where it can be (elsewhere through a
-// streaming texture, presented with vsync). Only what a frame redrew goes to the display.
+// The desktop window: a portrait, resizable, high-DPI aware SDL window. Where a real GPU exists it
+// draws the frames (SdlGpuRenderer, presented with vsync); elsewhere the software rasterizer draws
+// them straight into the window's own pixels and only what a frame redrew goes to the display.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Exception.hpp"
 #include "engine/platform/sdl/SdlEventTranslator.hpp"
@@ -16,6 +18,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace puddle {
+
+class SdlGpuRenderer;
 
 // The window or its renderer cannot be created (no display, no video driver).
 class WindowException : public Exception {
@@ -65,6 +69,9 @@ class SdlWindow {
   // then waits for the display (or, without vsync, for the 60 Hz slot). A frame with nothing
   // redrawn is not shown at all; only the wait remains.
   void Present(const FrameDamage& damage);
+  // Where a GPU draws: draws the recorded frame and shows it, unless it is the frame shown.
+  bool UsesGpu() const { return gpu_ != nullptr; }
+  void Present(const RenderQueue& frame);
 
   SdlEventTranslator& Translator() { return translator_; }
   SDL_Window* Handle() const { return window_; }
@@ -87,6 +94,9 @@ class SdlWindow {
   bool vsync_ = false;
   bool surfaceCopy_ = false;  // frames go to the window's own pixels, without a renderer
   Framebuffer frame_;
+  std::unique_ptr<SdlGpuRenderer> gpu_;
+  std::vector<RenderQueue::Command> gpuShown_;  // what the GPU drew last
+  bool gpuShowsFrame_ = false;
   void* attachedPixels_ = nullptr;  // the window surface's memory that frame_ draws into
   bool closeRequested_ = false;
   bool exposed_ = true;       // the display needs the whole frame again
