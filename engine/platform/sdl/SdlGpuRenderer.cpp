@@ -116,6 +116,16 @@ void SdlGpuRenderer::ForgetUnused() {
   sweep(maskTextures_);
 }
 
+void SdlGpuRenderer::ForgetTextures() {
+  for (auto& [key, slot] : textures_) SDL_DestroyTexture(slot.texture);
+  for (auto& [key, slot] : maskTextures_) SDL_DestroyTexture(slot.texture);
+  textures_.clear();
+  maskTextures_.clear();
+  if (mask_) SDL_DestroyTexture(mask_);
+  if (layer_) SDL_DestroyTexture(layer_);
+  mask_ = layer_ = nullptr;
+}
+
 void SdlGpuRenderer::EnsureTargets(int width, int height) {
   if (width == targetWidth_ && height == targetHeight_) return;
   if (mask_) SDL_DestroyTexture(mask_);

@@ -27,7 +27,11 @@ class SdlGpuRenderer {
   // Draws the frame into the renderer's current target, which is width × height pixels.
   void Draw(const RenderQueue& frame, int width, int height);
 
-  // Textures sent to the GPU so far, and how many the GPU holds now.
+  // The GPU lost every texture (a device reset): all go up again when next drawn.
+  void ForgetTextures();
+
+  // Frames drawn, textures sent to the GPU so far, and how many the GPU holds now.
+  long long FramesDrawn() const { return frames_; }
   long long Uploads() const { return uploads_; }
   size_t TextureCount() const { return textures_.size() + maskTextures_.size(); }
 

@@ -211,6 +211,11 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         e.window.event == SDL_WINDOWEVENT_RESTORED)
       exposed_ = true;
   }
+  // A GPU may lose what it held (drawing targets, or every texture after a device reset).
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    if (gpu_ && e.type == SDL_RENDER_DEVICE_RESET) gpu_->ForgetTextures();
+    exposed_ = true;
+  }
   if (translator_.Handle(e)) closeRequested_ = true;
 }
 

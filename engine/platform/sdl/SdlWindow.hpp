@@ -71,6 +71,7 @@ class SdlWindow {
   void Present(const FrameDamage& damage);
   // Where a GPU draws: draws the recorded frame and shows it, unless it is the frame shown.
   bool UsesGpu() const { return gpu_ != nullptr; }
+  const SdlGpuRenderer* Gpu() const { return gpu_.get(); }
   void Present(const RenderQueue& frame);
 
   SdlEventTranslator& Translator() { return translator_; }
