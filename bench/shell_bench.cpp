@@ -1,9 +1,11 @@
 // The shell's speed: from nothing to the first interactive title frame (a second start, so the
-// notice forwards at once), and one scene change between two mini-games.
+// notice forwards at once; its CPU is the whole process's, picture decoding threads included), and
+// one scene change between two mini-games.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 
+#include "engine/render/RenderSystem.hpp"
 #include "tests/games/top/ShellApp.hpp"
 #include "trellin/UI/BasicButton.hpp"
 
@@ -24,7 +26,9 @@ bool TitleIsInteractive(ShellApp& app) {
   return button && button->IsAcceptingPresses();
 }
 
+// Arg 1: that frame is also drawn, at the reference 1278x2048 on the CPU, as a window shows it.
 void BM_StartToInteractiveTitle(benchmark::State& state) {
+  const bool drawn = state.range(0) != 0;
   puddle::testing::TempDir data;
   WriteConfirmedStore(data.Path());
   puddle::Log::SetMinimumLevel(puddle::LogLevel::Error);
@@ -36,11 +40,12 @@ void BM_StartToInteractiveTitle(benchmark::State& state) {
       app.Frames(1);
       ++f;
     }
+    if (drawn) benchmark::DoNotOptimize(puddle::RenderSystem::Instance().RenderScreen().Row(0));
     frames = f;
   }
   state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_StartToInteractiveTitle)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToInteractiveTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 
 void BM_SceneChangeBetweenTwoGames(benchmark::State& state) {
   puddle::testing::TempDir data;

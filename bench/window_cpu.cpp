@@ -7,7 +7,9 @@
 //   window_cpu [--app PATH] [--screen WxH]... [--seconds N] [--only title|game01|game18|minimised]
 //
 // Each line: scene, window size, CPU of the game (% of one core), CPU of the X server (when it is
-// ours), resident and peak memory in MiB.
+// ours), resident and peak memory in MiB, and the seconds from starting the process to the frame in
+// which the title's play button is up (a start from the player's store, the notice confirmed) with
+// the CPU seconds the process used until then.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -87,12 +89,13 @@ double MemoryMiB(pid_t pid, const std::string& key) {
   return 0;
 }
 
-bool WaitForFile(const fs::path& path, pid_t pid, double seconds) {
+bool WaitForFile(const fs::path& path, pid_t pid, double seconds,
+                 std::chrono::milliseconds poll = std::chrono::milliseconds(20)) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     if (fs::exists(path)) return true;
     if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(poll);
   }
   return false;
 }
@@ -144,9 +147,12 @@ struct Scene {
   bool minimise = false;
 };
 
+// {started} becomes the file whose appearance times the start (the first frame with the title's
+// play button up).
 const std::string kTitle =
     "wait until scene Top\n"
     "wait until object @Canvas/PlayButton active\n"
+    "dump {started}\n"
     "wait 30\n";
 
 std::vector<Scene> Scenes() {
@@ -161,17 +167,29 @@ std::vector<Scene> Scenes() {
 
 struct Figures {
   double cpu = 0, xCpu = -1, rss = 0, peak = 0;
+  double start = -1;     // seconds from the start of the process to the title's play button
+  double startCpu = -1;  // the CPU seconds the process used until then (all its threads)
 };
 
 std::optional<Figures> Measure(const Options& o, const Scene& scene, const std::string& screen, const fs::path& work,
                                pid_t xServer) {
   const fs::path marker = work / (scene.name + "-" + screen + ".ready");
   const fs::path script = work / (scene.name + ".script");
+  const fs::path started = work / (scene.name + "-" + screen + ".started");
   fs::remove(marker);
-  std::ofstream(script) << scene.script << "dump " << marker.string() << "\nwait 3600s\nquit\n";
+  fs::remove(started);
+  std::string text = scene.script;
+  text.replace(text.find("{started}"), 9, started.string());
+  std::ofstream(script) << text << "dump " << marker.string() << "\nwait 3600s\nquit\n";
+  const auto spawned = std::chrono::steady_clock::now();
   pid_t game = Spawn({o.app.string(), "--screen", screen, "--seed", "5", "--data-dir", (work / "data").string(),
                       "--log-level", "error", "--script", script.string()},
                      {}, work / (scene.name + ".log"));
+  Figures f;
+  if (game > 0 && WaitForFile(started, game, 120, std::chrono::milliseconds(2))) {
+    f.start = std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned).count();
+    f.startCpu = CpuSeconds(game);
+  }
   if (game < 0 || !WaitForFile(marker, game, 120)) {
     std::cerr << scene.name << ": the scene did not come up (see " << (work / (scene.name + ".log")).string() << ")\n";
     if (game > 0) kill(game, SIGKILL), waitpid(game, nullptr, 0);
@@ -184,7 +202,6 @@ std::optional<Figures> Measure(const Options& o, const Scene& scene, const std::
   std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
   const double c1 = CpuSeconds(game), x1 = xServer > 0 ? CpuSeconds(xServer) : 0;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  Figures f;
   f.cpu = 100.0 * (c1 - c0) / wall;
   if (xServer > 0) f.xCpu = 100.0 * (x1 - x0) / wall;
   f.rss = MemoryMiB(game, "VmRSS");
@@ -250,7 +267,8 @@ int main(int argc, char** argv) {
                         {}, work / "confirm.log");
   if (confirm > 0) waitpid(confirm, nullptr, 0);
 
-  std::printf("%-10s %-10s %8s %8s %8s %8s\n", "scene", "window", "cpu %", "X cpu %", "RSS MiB", "peak MiB");
+  std::printf("%-10s %-10s %8s %8s %8s %8s %8s %8s\n", "scene", "window", "cpu %", "X cpu %", "RSS MiB", "peak MiB", "start s",
+              "cpu s");
   int failures = 0;
   for (const std::string& screen : o.screens)
     for (const Scene& scene : Scenes()) {
@@ -262,7 +280,8 @@ int main(int argc, char** argv) {
       }
       char x[16] = "-";
       if (f->xCpu >= 0) std::snprintf(x, sizeof x, "%.1f", f->xCpu);
-      std::printf("%-10s %-10s %8.1f %8s %8.1f %8.1f\n", scene.name.c_str(), screen.c_str(), f->cpu, x, f->rss, f->peak);
+      std::printf("%-10s %-10s %8.1f %8s %8.1f %8.1f %8.3f %8.3f\n", scene.name.c_str(), screen.c_str(), f->cpu, x,
+                  f->rss, f->peak, f->start, f->startCpu);
       std::fflush(stdout);
     }
   if (xServer > 0) {
