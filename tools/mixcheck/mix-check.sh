@@ -9,10 +9,10 @@
 set -eu
 build=${1:-build/release}
 [ $# -gt 0 ] && shift
-runs=${*:-$(known_runs)}
-game="$build/app/slime-parade"
 # The runs this script knows: every to_RUN function below, in the order they are written.
 known_runs() { sed -n 's/^to_\([a-z0-9]*\)() .*/\1/p' "$0" | tr '\n' ' ' | sed 's/ $//'; }
+runs=${*:-$(known_runs)}
+game="$build/app/slime-parade"
 check="$build/tools/mixcheck/mix-check"
 out=${MIX_CHECK_OUT:-/tmp/mix-check}
 for tool in "$game" "$check"; do
