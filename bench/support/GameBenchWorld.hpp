@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.hpp"
-#include "engine/audio/AudioFrameHook.hpp"
-#include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
@@ -16,39 +13,25 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/UiTypes.hpp"
+#include "tests/games/support/ContentWorld.hpp"
 
 namespace slime::bench {
 
-// An engine and a catalog over the shipped content, with a first scene open.
+// The shipped content's world with quiet logs and a first scene open.
 class ContentWorld {
  public:
-  explicit ContentWorld(const std::string& firstScene) {
-    slime::RegisterGameTypes();
+  explicit ContentWorld(const std::string& firstScene) : world_(5) {
     puddle::Log::SetSink([](puddle::LogLevel, std::string_view) {});
-    puddle::Random::InitState(5);
-    puddle::Screen::SetSize(1278, 2048);
-    engine_ = std::make_unique<puddle::Engine>();
-    catalog_ = std::make_unique<puddle::Catalog>();
-    slime::RegisterGameCatalogKinds(*catalog_);
-    catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
-    catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
-    catalog_->LoadAssetObject("MasterDataContainer");  // preloaded by the app (content/app.json)
-    puddle::AttachAudioToEngine();
-    catalog_->LoadScene(firstScene, puddle::LoadSceneMode::Single);
+    world_.Catalog().LoadScene(firstScene, puddle::LoadSceneMode::Single);
   }
-  ~ContentWorld() {
-    catalog_.reset();
-    engine_.reset();
-    puddle::Log::ResetSink();
-  }
+  ~ContentWorld() { puddle::Log::ResetSink(); }
   ContentWorld(const ContentWorld&) = delete;
   ContentWorld& operator=(const ContentWorld&) = delete;
-  puddle::Engine& Engine() { return *engine_; }
-  puddle::Catalog& Catalog() { return *catalog_; }
+  puddle::Engine& Engine() { return world_.Engine(); }
+  puddle::Catalog& Catalog() { return world_.Catalog(); }
 
  private:
-  std::unique_ptr<puddle::Engine> engine_;
-  std::unique_ptr<puddle::Catalog> catalog_;
+  slime::testing::ContentWorld world_;
 };
 
 // A scene in play: every second the child taps the next of the active objects that take a pointer

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/CommandLine.hpp"
 #include "tools/killtrial/KillTrial.hpp"
 #include "tools/killtrial/SaveLoop.hpp"
 
@@ -21,17 +22,6 @@ constexpr const char* kUsage =
     "  --game (slime-parade), the game is started on the folder every K trials (default 100) and at\n"
     "  the end, and must reach its title. Exit status 0 only when nothing was torn or lost.\n";
 
-int Positive(const std::string& option, const std::string& text) {
-  size_t used = 0;
-  int value = -1;
-  try {
-    value = std::stoi(text, &used);
-  } catch (const std::exception&) {
-  }
-  if (used != text.size() || value <= 0) throw std::invalid_argument(option + " needs a positive whole number");
-  return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,27 +30,23 @@ int main(int argc, char** argv) {
 
   slime::killtrial::TrialOptions options;
   try {
-    for (size_t i = 0; i < args.size(); ++i) {
-      const std::string& a = args[i];
-      auto value = [&]() -> const std::string& {
-        if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-        return args[++i];
-      };
+    for (slime::tools::OptionReader reader(args); reader.Next();) {
+      const std::string& a = reader.Option();
       if (a == "--help" || a == "-h") {
         std::cout << kUsage;
         return 0;
       } else if (a == "--trials") {
-        options.trials = Positive(a, value());
+        options.trials = reader.PositiveValue<int>();
       } else if (a == "--data-dir") {
-        options.dataDir = std::filesystem::absolute(value());
+        options.dataDir = std::filesystem::absolute(reader.Value());
       } else if (a == "--kill-within") {
-        options.killWithinMicroseconds = Positive(a, value()) * 1000;
+        options.killWithinMicroseconds = reader.PositiveValue<int>() * 1000;
       } else if (a == "--game") {
-        options.game = std::filesystem::absolute(value());
+        options.game = std::filesystem::absolute(reader.Value());
       } else if (a == "--game-every") {
-        options.gameEvery = Positive(a, value());
+        options.gameEvery = reader.PositiveValue<int>();
       } else if (a == "--seed") {
-        options.seed = static_cast<unsigned long long>(Positive(a, value()));
+        options.seed = static_cast<unsigned long long>(reader.PositiveValue());
       } else {
         throw std::invalid_argument("unknown option '" + a + "'");
       }
@@ -69,10 +55,7 @@ int main(int argc, char** argv) {
     std::cerr << "slime-kill-trial: " << e.what() << "\n" << kUsage;
     return 2;
   }
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::absolute(argv[0]);
-  auto results = slime::killtrial::RunKillTrial(options, self);
+  auto results = slime::killtrial::RunKillTrial(options, slime::tools::SelfPath(argv[0]));
   std::cout << slime::killtrial::FormatTrialResults(results, options);
   return results.Passed() ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/CommandLine.hpp"
 #include "tools/soak/SoakDriver.hpp"
 #include "tools/soak/SoakRun.hpp"
 
@@ -28,23 +29,6 @@ constexpr const char* kUsage =
     "  sanitizer reports, logged errors, peak memory and the live object count; exit status 0 only\n"
     "  when no run crashed and no sanitizer reported anything. At most 4 jobs at a time.\n";
 
-std::filesystem::path SelfPath(const char* argv0) {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::absolute(argv0) : self;
-}
-
-long long PositiveNumber(const std::string& option, const std::string& text) {
-  size_t used = 0;
-  long long value = -1;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-  }
-  if (used != text.size() || value <= 0) throw std::invalid_argument(option + " needs a positive whole number");
-  return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,29 +39,25 @@ int main(int argc, char** argv) {
   slime::soak::SoakOptions options;
   options.out = "/tmp/slime-soak";
   try {
-    for (size_t i = 0; i < args.size(); ++i) {
-      const std::string& a = args[i];
-      auto value = [&]() -> const std::string& {
-        if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-        return args[++i];
-      };
+    for (slime::tools::OptionReader reader(args); reader.Next();) {
+      const std::string& a = reader.Option();
       if (a == "--help" || a == "-h") {
         std::cout << kUsage;
         return 0;
       } else if (a == "--frames") {
-        options.frames = PositiveNumber(a, value());
+        options.frames = reader.PositiveValue();
       } else if (a == "--scene") {
-        options.targets.push_back(value());
+        options.targets.push_back(reader.Value());
       } else if (a == "--seed") {
-        options.seed = static_cast<unsigned long long>(PositiveNumber(a, value()));
+        options.seed = static_cast<unsigned long long>(reader.PositiveValue());
       } else if (a == "--jobs") {
-        options.jobs = static_cast<int>(std::min(4LL, PositiveNumber(a, value())));
+        options.jobs = static_cast<int>(std::min(4LL, reader.PositiveValue()));
       } else if (a == "--out") {
-        options.out = value();
+        options.out = reader.Value();
       } else if (a == "--screen") {
-        options.screen = value();
+        options.screen = reader.Value();
       } else if (a == "--sample-every") {
-        options.sampleEvery = PositiveNumber(a, value());
+        options.sampleEvery = reader.PositiveValue();
       } else {
         throw std::invalid_argument("unknown option '" + a + "'");
       }
@@ -87,7 +67,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.out = std::filesystem::absolute(options.out);
-  auto results = slime::soak::RunSoak(options, SelfPath(argv[0]));
+  auto results = slime::soak::RunSoak(options, slime::tools::SelfPath(argv[0]));
   std::cout << slime::soak::FormatReport(results, options);
   return slime::soak::SoakPassed(results) ? 0 : 1;
 }

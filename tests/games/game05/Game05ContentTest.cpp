@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 #include "engine/anim/AnimationLint.hpp"
 #include "engine/physics/Collider2D.hpp"
-#include "engine/timeline/TimelineLint.hpp"
 #include "games/common/slime/SlimeNormalAnimator.hpp"
 #include "games/game05/interactor/GameInteractor.hpp"
 #include "games/game05/presenter/GamePresenter.hpp"
 #include "tests/games/support/GameSceneWorld.hpp"
+#include "tests/games/support/TimelineChecks.hpp"
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Utility/EnumUtility.hpp"
 
@@ -102,11 +101,7 @@ TEST_F(Game05ContentTest, ActionTimelinesEndAndHaveEveryTrackBound) {
   for (const auto& [type, player] : presenter->itemTypeTimelineDictionary.ToDictionary()) {
     SCOPED_TRACE(puddle::EnumName(type));
     EXPECT_NE(player->ExtrapolationMode(), puddle::DirectorWrapMode::Loop);  // the code waits for the end
-    auto asset = player->PlayableAsset();
-    ASSERT_TRUE(asset);
-    std::map<std::string, puddle::SceneObject*> bindings;
-    for (const auto& track : asset->Definition()->tracks) bindings[track.name] = player->GetGenericBinding(track.name).Get();
-    for (const auto& problem : puddle::LintTimeline(*asset->Definition(), bindings)) ADD_FAILURE() << problem;
+    for (const auto& problem : GamesTesting::TimelineProblems(player)) ADD_FAILURE() << problem;
   }
 }
 

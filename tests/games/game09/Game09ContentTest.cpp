@@ -3,13 +3,12 @@
 // a level text, and stage numbers that make a stage.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
-#include "engine/timeline/TimelineLint.hpp"
 #include "games/game09/model/MasterData.hpp"
 #include "games/game09/presenter/GamePresenter.hpp"
 #include "tests/games/support/GameSceneWorld.hpp"
+#include "tests/games/support/TimelineChecks.hpp"
 #include "trellin/Utility/EnumUtility.hpp"
 
 namespace Quibblo::Game09 {
@@ -24,11 +23,7 @@ class Game09ContentTest : public GamesTesting::GameSceneWorld {
   static void ExpectBound(const puddle::Ref<puddle::PlayableDirector>& player, puddle::DirectorWrapMode mode) {
     ASSERT_TRUE(player);
     EXPECT_EQ(player->ExtrapolationMode(), mode) << player->Owner().Name();
-    auto asset = player->PlayableAsset();
-    ASSERT_TRUE(asset);
-    std::map<std::string, puddle::SceneObject*> bindings;
-    for (const auto& track : asset->Definition()->tracks) bindings[track.name] = player->GetGenericBinding(track.name).Get();
-    for (const auto& problem : puddle::LintTimeline(*asset->Definition(), bindings)) ADD_FAILURE() << problem;
+    for (const auto& problem : GamesTesting::TimelineProblems(player)) ADD_FAILURE() << problem;
   }
   puddle::Ref<Presenter::GamePresenter> presenter;
 };

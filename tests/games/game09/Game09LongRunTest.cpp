@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/Random.hpp"
 #include "games/game09/model/GameStateService.hpp"
@@ -16,22 +15,7 @@
 namespace Quibblo::Game09 {
 namespace {
 
-// The sanitizer build runs about ten times slower: it plays a shorter while.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 3000;
-#else
-constexpr int kFrames = 20000;
-#endif
-
-size_t PartsOf(puddle::Engine& engine) {
-  size_t n = 0;
-  std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
-    n += 1 + o.Components().size();
-    for (const auto& child : o.Children()) visit(*child);
-  };
-  for (const puddle::SceneObject* root : engine.ActiveScene()->GetRootObjects()) visit(*root);
-  return n;
-}
+constexpr int kFrames = GamesTesting::kLongRunFrames;
 
 class Game09LongRunTest : public GamesTesting::GameSceneWorld {};
 
@@ -43,7 +27,7 @@ TEST_F(Game09LongRunTest, LevelsAndStagesKeepComingWhateverTheChildDoes) {
   int levelUps = 0, stages = 0;
   game->SlimeLevelUP->StoppedAsObservable().Subscribe([&](const auto&) { ++levelUps; }).AddTo(*game);
   game->NextStageOnLevelMax->StoppedAsObservable().Subscribe([&](const auto&) { ++stages; }).AddTo(*game);
-  const size_t partsAtStart = PartsOf(Engine());
+  const size_t partsAtStart = ScenePartCount();
   size_t mostParts = partsAtStart;
   const auto& foods = game->foodCollection->foods;
   auto pointOf = [&](size_t i) { return puddle::ScreenPointOf(foods[i]->OwnerRef()).value_or(puddle::Vector2{}); };
@@ -76,7 +60,7 @@ TEST_F(Game09LongRunTest, LevelsAndStagesKeepComingWhateverTheChildDoes) {
     const bool tappable = !state.IsLevelMax() && std::any_of(foods.begin(), foods.end(), [](const auto& f) { return f->EnableTap(); });
     framesWithoutATappableDish = tappable ? 0 : framesWithoutATappableDish + 1;
     longestWithout = std::max(longestWithout, framesWithoutATappableDish);
-    if (frame % 100 == 0) mostParts = std::max(mostParts, PartsOf(Engine()));
+    if (frame % 100 == 0) mostParts = std::max(mostParts, ScenePartCount());
     ASSERT_GE(state.GetSlimeFoodCount(), 0);
     ASSERT_LE(state.GetSlimeLevel(), Model::MasterData::Current()->MaxSlimeLevel);
   }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/Random.hpp"
 #include "games/game10/presenter/GamePresenter.hpp"
@@ -14,22 +13,7 @@
 namespace Quibblo::Game10 {
 namespace {
 
-// The sanitizer build runs about ten times slower: it plays a shorter while.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 3000;
-#else
-constexpr int kFrames = 20000;
-#endif
-
-size_t PartsOf(puddle::Engine& engine) {
-  size_t n = 0;
-  std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
-    n += 1 + o.Components().size();
-    for (const auto& child : o.Children()) visit(*child);
-  };
-  for (const puddle::SceneObject* root : engine.ActiveScene()->GetRootObjects()) visit(*root);
-  return n;
-}
+constexpr int kFrames = GamesTesting::kLongRunFrames;
 
 class Game10LongRunTest : public GamesTesting::GameSceneWorld {};
 
@@ -39,7 +23,7 @@ TEST_F(Game10LongRunTest, SetsKeepComingWhateverTheChildDoes) {
   const puddle::Ref<Presenter::GamePresenter> game = &The<Presenter::GamePresenter>();
   int sets = 0;
   game->BalloonMoveIn->StoppedAsObservable().Subscribe([&](const auto&) { ++sets; }).AddTo(*game);
-  const size_t partsAtStart = PartsOf(Engine());
+  const size_t partsAtStart = ScenePartCount();
   size_t mostParts = partsAtStart;
   const auto& balloons = game->balloonObjectCollection->balloonObjects;
   auto pointOf = [&](size_t i) { return puddle::ScreenPointOf(balloons[i]->OwnerRef()).value_or(puddle::Vector2{}); };
@@ -75,7 +59,7 @@ TEST_F(Game10LongRunTest, SetsKeepComingWhateverTheChildDoes) {
     const bool tappable = std::any_of(balloons.begin(), balloons.end(), [](const auto& b) { return b->TapEnabled(); });
     framesWithoutATappableBalloon = tappable ? 0 : framesWithoutATappableBalloon + 1;
     longestWithout = std::max(longestWithout, framesWithoutATappableBalloon);
-    if (frame % 100 == 0) mostParts = std::max(mostParts, PartsOf(Engine()));
+    if (frame % 100 == 0) mostParts = std::max(mostParts, ScenePartCount());
   }
   // The longest wait for a balloon: the last pop, the longest call, the move-out and the move-in.
   EXPECT_LE(longestWithout, 6 * 60);

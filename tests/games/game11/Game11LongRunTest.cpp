@@ -13,6 +13,7 @@
 #include "engine/render/Camera.hpp"
 #include "games/game11/view/game/HandbellCollection.hpp"
 #include "tests/engine/support/TempDir.hpp"
+#include "tests/games/support/LongRunLength.hpp"
 #include "tests/games/top/ShellApp.hpp"
 
 namespace Quibblo::Game11 {
@@ -22,12 +23,7 @@ using puddle::Input;
 using puddle::testing::TempDir;
 using Top::SceneManager;
 
-// The sanitizer build runs about ten times slower: it plays a shorter while.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 3000;
-#else
-constexpr int kFrames = 20000;
-#endif
+constexpr int kFrames = GamesTesting::kLongRunFrames;
 
 long ResidentKilobytes() {
   std::ifstream statm("/proc/self/statm");
@@ -130,9 +126,9 @@ TEST(Game11LongRunTest, RandomFingersAndTheMenuNeverLeaveABellStuck) {
   EXPECT_LE(releases, presses);
   EXPECT_GE(menus, kFrames / 1500);
   EXPECT_GE(quietChecks, 2);
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(lastKilobytes - firstKilobytes, 4096) << "the process grew by " << lastKilobytes - firstKilobytes << " kB";
-#endif
+  if (GamesTesting::kLongRunMeasuresMemory) {
+    EXPECT_LT(lastKilobytes - firstKilobytes, 4096) << "the process grew by " << lastKilobytes - firstKilobytes << " kB";
+  }
 }
 
 }  // namespace

@@ -17,12 +17,7 @@
 namespace Quibblo::Game14 {
 namespace {
 
-// The sanitizer build runs about ten times slower: it plays a shorter while.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 3000;
-#else
-constexpr int kFrames = 20000;
-#endif
+constexpr int kFrames = GamesTesting::kLongRunFrames;
 
 class Game14LongRunTest : public GamesTesting::GameSceneWorld {};
 

@@ -27,13 +27,7 @@ using puddle::Ref;
 using View::Game::Dust;
 using View::Game::SlimeContainer;
 
-// The sanitizer build runs about ten times slower: its long run is shorter and cannot expect every
-// kind to come up.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kLongRunFrames = 3000;
-#else
-constexpr int kLongRunFrames = 20000;
-#endif
+using GamesTesting::kLongRunFrames;
 
 SlimePattern PatternOf(SlimeType type) { return static_cast<SlimePattern>(static_cast<int>(type) + 1); }
 

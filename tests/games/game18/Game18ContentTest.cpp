@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 #include "engine/anim/AnimationLint.hpp"
-#include "engine/timeline/TimelineLint.hpp"
 #include "games/game18/interactor/GameInteractor.hpp"
 #include "games/game18/presenter/GamePresenter.hpp"
 #include "tests/games/support/GameSceneWorld.hpp"
+#include "tests/games/support/TimelineChecks.hpp"
 
 namespace Quibblo::Game18 {
 namespace {
@@ -67,11 +66,7 @@ TEST_F(Game18ContentTest, TimelinesHaveEveryTrackBoundAndNothingLeftToChance) {
   for (const auto& player : {presenter->timelineUnite, presenter->timelineMoveToNext}) {
     ASSERT_TRUE(player);
     EXPECT_NE(player->ExtrapolationMode(), puddle::DirectorWrapMode::Loop);  // the code waits for the end
-    auto asset = player->PlayableAsset();
-    ASSERT_TRUE(asset);
-    std::map<std::string, puddle::SceneObject*> bindings;
-    for (const auto& track : asset->Definition()->tracks) bindings[track.name] = player->GetGenericBinding(track.name).Get();
-    for (const auto& problem : puddle::LintTimeline(*asset->Definition(), bindings)) ADD_FAILURE() << problem;
+    for (const auto& problem : GamesTesting::TimelineProblems(player)) ADD_FAILURE() << problem;
   }
 }
 

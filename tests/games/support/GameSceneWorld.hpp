@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.hpp"
-#include "engine/audio/AudioFrameHook.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
@@ -23,40 +21,30 @@
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Core/PersistentData.hpp"
 #include "trellin/Core/ServiceContainer.hpp"
+#include "tests/games/support/ContentWorld.hpp"
+#include "tests/games/support/LongRunLength.hpp"
 
 namespace Quibblo::GamesTesting {
 
 class GameSceneWorld : public ::testing::Test {
  protected:
-  GameSceneWorld() {
-    slime::RegisterGameTypes();  // the app's own registration
-    puddle::Random::InitState(20261223);
-    puddle::Screen::SetSize(1278, 2048);
-    engine_ = std::make_unique<puddle::Engine>();
-    catalog_ = std::make_unique<puddle::Catalog>();
-    slime::RegisterGameCatalogKinds(*catalog_);
-    catalog_->AddRoot(SLIME_CONTENT_SOURCE_DIR);
-    catalog_->AddRoot(SLIME_CONTENT_BAKED_DIR);
-    // As the app preloads it (content/app.json): games read their master data through it.
-    catalog_->LoadAssetObject("MasterDataContainer");
-    puddle::AttachAudioToEngine();
+  GameSceneWorld() : world_(std::make_unique<slime::testing::ContentWorld>(20261223)) {
     Trellin::EventPreventer::ResetPrevention();
     // A fresh registry of the run, as the first scene load makes it (services outlive scenes).
     Trellin::ServiceContainer::SetCurrent(std::make_shared<Trellin::ServiceContainer>(
         std::make_shared<Trellin::PersistentData>(std::filesystem::temp_directory_path() / "games-tests-unsaved.json")));
   }
   ~GameSceneWorld() override {
-    catalog_.reset();
-    engine_.reset();
+    world_.reset();  // before the registry of the run goes
     Trellin::ServiceContainer::SetCurrent(nullptr);
     puddle::Input::SetMultiTouchEnabled(true);
   }
 
   void LoadScene(const std::string& address) {
-    catalog_->LoadScene(address, puddle::LoadSceneMode::Single);
+    world_->Catalog().LoadScene(address, puddle::LoadSceneMode::Single);
   }
-  void Frames(int n) { engine_->StepFrames(n); }
-  void Seconds(double s) { engine_->StepFrames(static_cast<int>(s * 60 + 0.5)); }
+  void Frames(int n) { world_->Engine().StepFrames(n); }
+  void Seconds(double s) { world_->Engine().StepFrames(static_cast<int>(s * 60 + 0.5)); }
 
   // A tap (down this frame, up the next) at the object's place on the screen.
   void Tap(const puddle::Ref<puddle::SceneObject>& object) {
@@ -87,7 +75,7 @@ class GameSceneWorld : public ::testing::Test {
       n += 1 + o.Components().size();
       for (const auto& child : o.Children()) visit(*child);
     };
-    for (const puddle::SceneObject* root : engine_->ActiveScene()->GetRootObjects()) visit(*root);
+    for (const puddle::SceneObject* root : world_->Engine().ActiveScene()->GetRootObjects()) visit(*root);
     return n;
   }
 
@@ -115,17 +103,16 @@ class GameSceneWorld : public ::testing::Test {
 
   template <class T>
   T& The() {
-    T* found = engine_->FindObjectOfType<T>();
+    T* found = world_->Engine().FindObjectOfType<T>();
     if (found == nullptr) throw puddle::InvalidOperationException("the scene has no such component");
     return *found;
   }
 
-  puddle::Engine& Engine() { return *engine_; }
-  puddle::Catalog& Catalog() { return *catalog_; }
+  puddle::Engine& Engine() { return world_->Engine(); }
+  puddle::Catalog& Catalog() { return world_->Catalog(); }
 
  private:
-  std::unique_ptr<puddle::Engine> engine_;
-  std::unique_ptr<puddle::Catalog> catalog_;
+  std::unique_ptr<slime::testing::ContentWorld> world_;
 };
 
 }  // namespace Quibblo::GamesTesting

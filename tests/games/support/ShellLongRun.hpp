@@ -18,19 +18,10 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "tests/engine/support/TempDir.hpp"
+#include "tests/games/support/LongRunLength.hpp"
 #include "tests/games/top/ShellApp.hpp"
 
 namespace Quibblo::GamesTesting {
-
-// The sanitizer build runs about ten times slower: a long run there plays a shorter while, and its
-// memory figures are the sanitizer's, not the game's.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kLongRunFrames = 3000;
-inline constexpr bool kLongRunMeasuresMemory = false;
-#else
-inline constexpr int kLongRunFrames = 20000;
-inline constexpr bool kLongRunMeasuresMemory = true;
-#endif
 
 struct LongRunFigures {
   int objectsAtStart = 0;  // every object of every open scene once the game is shown
