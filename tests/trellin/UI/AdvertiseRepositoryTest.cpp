@@ -185,6 +185,8 @@ TEST_F(AdvertiseRepositoryTest, AFailedLoadEndsLoadTaskWithItsErrorAndLookupsFai
   server.Serve("/huge.json", std::string(2 * 1024 * 1024, ' '));
   server.Serve("/deep.json", "{\"banners\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
   server.Serve("/slow.json", LocalHttpServer::Route{200, "{}", "application/json", std::chrono::milliseconds(1500)});
+  // Only the slow document waits on the short limit: the others must fail for their own reason even
+  // on a machine too busy to read 2 MB locally within it.
   puddle::HttpOptions quick = AdvertiseRepository::DocumentHttpOptions();
   quick.totalTimeout = std::chrono::milliseconds(300);
 
@@ -207,7 +209,7 @@ TEST_F(AdvertiseRepositoryTest, AFailedLoadEndsLoadTaskWithItsErrorAndLookupsFai
     puddle::Log::SetSink([&](puddle::LogLevel level, std::string_view line) {
       if (level == puddle::LogLevel::Error) logged.emplace_back(line);
     });
-    auto repository = Open(c.path, quick);
+    auto repository = Open(c.path, std::string(c.path) == "/slow.json" ? quick : AdvertiseRepository::DocumentHttpOptions());
     puddle::Log::ResetSink();
     auto error = ErrorOf(repository->LoadTask());
     ASSERT_TRUE(error);
