@@ -1,7 +1,7 @@
 #include "app/GameTypes.hpp"
 
 #include "engine/anim/AnimationContent.hpp"
-#include "engine/anim/AnimationSamples.hpp"
+#include "engine/samples/AnimationSamples.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/platform/ContentKinds.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/anim/AnimationLint.hpp"
-#include "engine/anim/AnimationSamples.hpp"
+#include "engine/samples/AnimationSamples.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioTypes.hpp"

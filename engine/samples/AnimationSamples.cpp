@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationSamples.hpp"
+#include "engine/samples/AnimationSamples.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
