@@ -79,7 +79,11 @@ class ShellLongRun {
       if (frame == frames / 10) figures.residentKbAfterWarmUp = ResidentKb();
       ++frame;
     };
-    auto menuOpen = [&] { return app_.Manager().menuStatus == Top::SceneManager::MenuStatus::Open; };
+    // The panel shows (and takes taps) a frame before the manager counts the menu as open.
+    auto menuOpen = [&] {
+      const puddle::SceneObject* panel = app_.Find("MenuCanvas/Panel");
+      return app_.Manager().menuStatus == Top::SceneManager::MenuStatus::Open || (panel != nullptr && panel->ActiveInHierarchy());
+    };
     while (frame < frames) {
       const int roll = child.NextInt(600);
       if (roll == 0 || menuOpen()) {
