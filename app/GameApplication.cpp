@@ -1,5 +1,6 @@
 #include "app/GameApplication.hpp"
 
+#include "app/ContentLocation.hpp"
 #include "app/GameTypes.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/content/Catalog.hpp"
@@ -15,7 +16,9 @@ namespace slime {
 puddle::ApplicationConfig PrepareGameApplication() {
   puddle::ApplicationConfig config;
   config.name = "slime-parade";
-  config.contentRoots = {SLIME_CONTENT_SOURCE_DIR, SLIME_CONTENT_BAKED_DIR};
+  config.title = "スライムパレード — Slime Parade";
+  config.version = SLIME_VERSION;
+  config.contentRoots = FindContentRoots(RunningExecutableDir());
 #ifndef NDEBUG
   config.developmentBuild = true;
 #endif

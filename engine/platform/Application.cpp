@@ -83,6 +83,7 @@ std::string UsageText(const std::string& program) {
          "  --content DIR         an extra content folder, indexed after the built-in ones\n"
          "  --development         behave as a development build\n"
          "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
+         "  --version             print the version and stop\n"
          "  --help                this text\n";
 }
 
@@ -98,6 +99,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (a == "--fullscreen") cl.fullscreen = true;
     else if (a == "--development") cl.development = true;
     else if (a == "--help" || a == "-h") cl.help = true;
+    else if (a == "--version") cl.version = true;
     else if (a == "--seed") {
       std::string v = need(i, a);
       unsigned long long seed = 0;
@@ -149,6 +151,10 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     std::cout << UsageText(program);
     return 0;
   }
+  if (cl.version) {
+    std::cout << config.name << " " << (config.version.empty() ? "unknown" : config.version) << "\n";
+    return 0;
+  }
 
   // A mistyped folder would otherwise run quietly without the content it was meant to add.
   for (const auto& extra : cl.extraContent) {
@@ -181,7 +187,7 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
   popt.screenHeight = cl.screenHeight;
   popt.screenGiven = cl.screenGiven;
   popt.fullscreen = cl.fullscreen;
-  popt.title = config.name;
+  popt.title = config.title.empty() ? config.name : config.title;
   std::unique_ptr<Platform> platform;
   std::string backend = cl.headless ? "headless" : "sdl";
   if (!HasPlatform(backend)) {

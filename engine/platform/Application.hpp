@@ -10,7 +10,9 @@
 namespace puddle {
 
 struct ApplicationConfig {
-  std::string name = "puddle";         // window title and data folder name
+  std::string name = "puddle";         // program and data folder name
+  std::string title;                   // window title (default: the name)
+  std::string version;                 // what --version prints after the name
   std::string firstScene;              // default: "firstScene" of <content>/app.json
   std::vector<std::filesystem::path> contentRoots;
   bool developmentBuild = false;
@@ -25,6 +27,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool development = false;
   bool help = false;
+  bool version = false;
   std::optional<unsigned long long> seed;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::string> scene;

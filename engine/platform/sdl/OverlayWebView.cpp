@@ -63,7 +63,17 @@ std::filesystem::path OverlayWebView::DefaultHelperPath() {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return self.parent_path() / "puddle-webview";
+  return HelperPathFor(self);
+}
+
+std::filesystem::path OverlayWebView::HelperPathFor(const std::filesystem::path& program) {
+  const std::filesystem::path beside = program.parent_path() / "puddle-webview";
+  std::error_code ec;
+  if (std::filesystem::exists(beside, ec)) return beside;
+  const std::filesystem::path installed =
+      program.parent_path().parent_path() / "libexec" / program.filename() / "puddle-webview";
+  if (std::filesystem::exists(installed, ec)) return installed;
+  return beside;  // missing either way: the caller reports it under the usual name
 }
 
 Rect ScaleRectToFrame(Rect rect, int fromWidth, int fromHeight, int toWidth, int toHeight) {

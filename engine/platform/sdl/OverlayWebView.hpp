@@ -61,8 +61,10 @@ class OverlayWebView : public WebView {
   // The last page the helper reported loaded (empty until then).
   const std::string& LoadedUrl() const { return loadedUrl_; }
 
-  // The helper beside the running program.
+  // The helper of the running program: beside it (a build tree), else in
+  // <prefix>/libexec/<program name>/ with the program in <prefix>/bin (an installed game).
   static std::filesystem::path DefaultHelperPath();
+  static std::filesystem::path HelperPathFor(const std::filesystem::path& program);
 
  private:
   void PlaceAt(Rect rect);

@@ -214,5 +214,29 @@ TEST(OverlayWebView, AHelperThatEndsBeforeItIsReadyLeavesThePagesToTheBrowser) {
   EXPECT_EQ(log.Count("exit status 2)"), 1u) << ::testing::PrintToString(log.warnings);
 }
 
+// A build tree keeps the helper beside the game; an installed game finds it in
+// <prefix>/libexec/<game>/, whatever the prefix.
+TEST(OverlayWebView, FindsItsHelperBesideTheProgramOrInTheInstalledLibexecFolder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // made under the temporary folder
+    std::string expected;            // relative to it
+  };
+  const std::vector<Case> cases = {
+      {"build tree", {"app/game", "app/puddle-webview"}, "app/puddle-webview"},
+      {"installed", {"bin/game", "libexec/game/puddle-webview"}, "libexec/game/puddle-webview"},
+      {"beside wins over libexec", {"bin/game", "bin/puddle-webview", "libexec/game/puddle-webview"},
+       "bin/puddle-webview"},
+      {"another program's helper is not taken", {"bin/game", "libexec/other/puddle-webview"}, "bin/puddle-webview"},
+      {"none: the usual name, reported missing later", {"bin/game"}, "bin/puddle-webview"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    for (const auto& file : c.files) dir.Write(file, "");
+    const auto program = dir.Path() / c.files.front();
+    EXPECT_EQ(OverlayWebView::HelperPathFor(program), dir.Path() / c.expected) << c.what;
+  }
+}
+
 }  // namespace overlay_web_view_test
 }  // namespace puddle

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Installs the build into a temporary prefix, moves the installed tree to another prefix and plays a
+# short script there: the installed game must find everything relative to itself and name no
+# folder of the sources or of the build.
+# Usage: install-and-play.sh BUILD_DIR SOURCE_DIR VERSION SCRIPT with-helper|no-helper
+set -eu
+build=$1 source=$2 version=$3 script=$4 helper=$5
+work=$(mktemp -d "${TMPDIR:-/tmp}/slime-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install-and-play: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$work/first" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+
+for f in bin/slime-parade share/slime-parade/content/app.json share/slime-parade/content/top/faq/index.html \
+         share/slime-parade/baked/sprites share/slime-parade/baked/audio; do
+  [ -e "$work/first/$f" ] || fail "not installed: $f"
+done
+if [ "$helper" = with-helper ]; then
+  [ -x "$work/first/libexec/slime-parade/puddle-webview" ] || fail "the web view helper is not installed"
+fi
+
+# No folder of this machine's sources or build in the programs.
+for program in "$work/first/bin/slime-parade" "$work/first/libexec/slime-parade/puddle-webview"; do
+  [ -e "$program" ] || continue
+  if strings -a "$program" | grep -F -e "$source" -e "$build" >"$work/paths"; then
+    head -5 "$work/paths" >&2
+    fail "$(basename "$program") names a build or source folder"
+  fi
+done
+
+# Another prefix: nothing may still point at the first one.
+cp -a "$work/first" "$work/moved"
+rm -rf "$work/first"
+game="$work/moved/bin/slime-parade"
+
+got=$("$game" --version)
+[ "$got" = "slime-parade $version" ] || fail "--version printed '$got', not 'slime-parade $version'"
+
+cd "$work"
+"$game" --headless --seed 5 --log-level error --data-dir "$work/data" --script "$script" || fail "the script did not play through"
+echo "install-and-play: installed, moved and played from $work/moved"
