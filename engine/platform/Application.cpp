@@ -218,6 +218,11 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     for (auto& setup : config.catalogSetup) setup();
     std::vector<std::filesystem::path> roots = config.contentRoots;
     for (auto& extra : cl.extraContent) roots.push_back(extra);
+    if (roots.empty()) {
+      std::cerr << program << ": no content found beside the program (a build tree or an installed "
+                << "share/" << config.name << "); give --content DIR\n";
+      return 1;
+    }
     for (auto& root : roots) catalog.AddRoot(root);
 
     std::string first;
