@@ -38,4 +38,8 @@ got=$("$game" --version)
 
 cd "$work"
 "$game" --headless --seed 5 --log-level error --data-dir "$work/data" --script "$script" || fail "the script did not play through"
+# Without its content it says so and plays nothing (no fallback to some other content).
+mv "$work/moved/share" "$work/share-away"
+if "$game" --headless --frames 1 --data-dir "$work/data" 2>"$work/err"; then fail "it ran without its content"; fi
+grep -q "no content found" "$work/err" || { cat "$work/err" >&2; fail "no word about the missing content"; }
 echo "install-and-play: installed, moved and played from $work/moved"
