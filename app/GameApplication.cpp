@@ -18,6 +18,7 @@ puddle::ApplicationConfig PrepareGameApplication() {
   config.name = "slime-parade";
   config.title = "スライムパレード — Slime Parade";
   config.version = SLIME_VERSION;
+  config.iconFile = "icon/window.png";
   config.contentRoots = FindContentRoots(RunningExecutableDir());
 #ifndef NDEBUG
   config.developmentBuild = true;

@@ -62,6 +62,15 @@ bool ParseWholeNumber(const std::string& text, unsigned long long& out) {
   }
 }
 
+// The last content folder that has the file wins, as with every other content file.
+std::string FindInRoots(const std::vector<std::filesystem::path>& roots, const std::string& file) {
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(*it / file, error)) return (*it / file).string();
+  }
+  return {};
+}
+
 std::string JoinLines(const std::vector<int>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) text += (i ? ", " : "") + std::to_string(lines[i]);
@@ -188,6 +197,7 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
   popt.screenGiven = cl.screenGiven;
   popt.fullscreen = cl.fullscreen;
   popt.title = config.title.empty() ? config.name : config.title;
+  if (!config.iconFile.empty()) popt.iconPath = FindInRoots(config.contentRoots, config.iconFile);
   std::unique_ptr<Platform> platform;
   std::string backend = cl.headless ? "headless" : "sdl";
   if (!HasPlatform(backend)) {

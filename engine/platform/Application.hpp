@@ -13,6 +13,7 @@ struct ApplicationConfig {
   std::string name = "puddle";         // program and data folder name
   std::string title;                   // window title (default: the name)
   std::string version;                 // what --version prints after the name
+  std::string iconFile;                // window icon, a PNG path inside the content folders
   std::string firstScene;              // default: "firstScene" of <content>/app.json
   std::vector<std::filesystem::path> contentRoots;
   bool developmentBuild = false;

@@ -19,6 +19,7 @@ struct PlatformOptions {
   bool screenGiven = false;  // --screen was passed
   bool fullscreen = false;
   std::string title = "puddle";
+  std::string iconPath;  // PNG for the window's icon, if any
 };
 
 // A page shown over the game in a rectangle of the screen.

@@ -11,8 +11,13 @@ fail() { echo "install-and-play: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/first" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
+app_id=org.example.SlimeParade
 for f in bin/slime-parade share/slime-parade/content/app.json share/slime-parade/content/top/faq/index.html \
-         share/slime-parade/baked/sprites share/slime-parade/baked/audio; do
+         share/slime-parade/baked/sprites share/slime-parade/baked/audio share/slime-parade/baked/icon/window.png \
+         share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man6/slime-parade.6 \
+         share/icons/hicolor/scalable/apps/$app_id.svg share/icons/hicolor/48x48/apps/$app_id.png \
+         share/icons/hicolor/256x256/apps/$app_id.png share/doc/slime-parade/LICENSE \
+         share/doc/slime-parade/third-party/libsdl2-2.0-0.copyright share/doc/slime-parade/third-party/fonts-noto-cjk.copyright; do
   [ -e "$work/first/$f" ] || fail "not installed: $f"
 done
 if [ "$helper" = with-helper ]; then
@@ -33,11 +38,15 @@ cp -a "$work/first" "$work/moved"
 rm -rf "$work/first"
 game="$work/moved/bin/slime-parade"
 
-got=$("$game" --version)
+# The game starts as the desktop entry says, found on PATH like any installed program.
+command=$(sed -n 's/^Exec=//p' "$work/moved/share/applications/$app_id.desktop")
+[ -n "$command" ] || fail "the desktop entry has no Exec line"
+export PATH="$work/moved/bin:$PATH"
+got=$($command --version)
 [ "$got" = "slime-parade $version" ] || fail "--version printed '$got', not 'slime-parade $version'"
 
 cd "$work"
-"$game" --headless --seed 5 --log-level error --data-dir "$work/data" --script "$script" || fail "the script did not play through"
+$command --headless --seed 5 --log-level error --data-dir "$work/data" --script "$script" || fail "the script did not play through"
 # Without its content it says so and plays nothing (no fallback to some other content).
 mv "$work/moved/share" "$work/share-away"
 if "$game" --headless --frames 1 --data-dir "$work/data" 2>"$work/err"; then fail "it ran without its content"; fi

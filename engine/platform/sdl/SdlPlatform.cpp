@@ -25,6 +25,7 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) {
   WindowOptions w;
   w.title = options.title;
   w.fullscreen = options.fullscreen;
+  w.iconPath = options.iconPath;
   if (options.screenGiven) {
     w.width = options.screenWidth;
     w.height = options.screenHeight;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdl/SdlGpuRenderer.hpp"
+#include "engine/render/Bitmap.hpp"
 
 namespace puddle {
 
@@ -79,6 +80,21 @@ bool MayHaveGpuOpenGl(SDL_Window* window) {
   return direct;
 }
 
+// A missing or damaged icon costs the window its picture, never the game.
+void SetWindowIcon(SDL_Window* window, const std::string& path) {
+  if (path.empty()) return;
+  try {
+    Bitmap icon = LoadBitmapFile(path);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) throw ImageException(SDL_GetError());
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("No window icon: ") + e.what());
+  }
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(256, options.maxRenderHeight)) {
@@ -109,6 +125,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowException("The window cannot be created: " + error);
   }
+  SetWindowIcon(window_, options.iconPath);
   // Where a real GPU draws, it draws the frames (SDL_Renderer geometry). Elsewhere our own
   // rasterizer draws them into the window's own pixels: an OpenGL that is itself a software
   // rasterizer (llvmpipe on machines without a GPU driver, virtual displays) costs far more CPU.

@@ -41,6 +41,8 @@ struct WindowOptions {
   bool vsync = true;
   // The game draws at most this many pixels high; larger windows scale the picture up.
   int maxRenderHeight = 2048;
+  // A PNG shown as the window's icon (none when empty or unreadable).
+  std::string iconPath;
 };
 
 class SdlWindow {
