@@ -17,6 +17,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/Font.hpp"
 
 namespace puddle {
 namespace {
@@ -78,6 +79,21 @@ std::string JoinLines(const std::vector<int>& lines) {
 }
 
 }  // namespace
+
+void RegisterContentFonts(const std::vector<std::filesystem::path>& roots) {
+  const Json app = ReadAppJson(roots);
+  if (!app.contains("fonts")) return;
+  if (!app["fonts"].is_object()) throw ContentException("app.json: \"fonts\" must map font names to files");
+  for (auto it = app["fonts"].begin(); it != app["fonts"].end(); ++it) {
+    if (!it.value().is_string()) throw ContentException("app.json: font '" + it.key() + "' must name a file");
+    std::string path = FindInRoots(roots, it.value().get<std::string>());
+    if (path.empty()) {
+      Log::Warning("Font '" + it.key() + "': " + it.value().get<std::string>() + " is not in the content; the system's font is used");
+      continue;
+    }
+    FontLibrary::Register(it.key(), path);
+  }
+}
 
 std::string UsageText(const std::string& program) {
   return "Usage: " + program + " [options]\n"
@@ -241,6 +257,7 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
       Json app = ReadAppJson(roots);
       first = cl.scene ? *cl.scene : (!config.firstScene.empty() ? config.firstScene : app.value("firstScene", std::string()));
       if (app.contains("preloadedAssets")) preload = app["preloadedAssets"].get<std::vector<std::string>>();
+      RegisterContentFonts(roots);
     } catch (const std::exception& e) {
       std::cerr << program << ": " << e.what() << "\n";
       return 1;

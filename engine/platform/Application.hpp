@@ -44,6 +44,11 @@ struct CommandLine {
 CommandLine ParseCommandLine(int argc, char** argv);
 std::string UsageText(const std::string& program);
 
+// Registers the fonts that "fonts" in the content's app.json names (font name -> file in the
+// content), so that text is drawn with the fonts the content ships. A missing file is a warning
+// and leaves that name to the system's font; a malformed entry is a ContentException.
+void RegisterContentFonts(const std::vector<std::filesystem::path>& roots);
+
 class Application {
  public:
   // Returns the process exit status: 0 when the run ended normally and every expectation held.

@@ -55,13 +55,18 @@ int Font::LineHeight(int pixelSize) {
   return metrics_[pixelSize].second;
 }
 
+bool Font::Provides(char32_t codePoint) const {
+  TTF_Font* ttf = AsTtf(font_);
+  return codePoint > 0xffff ? TTF_GlyphIsProvided32(ttf, codePoint) != 0 : TTF_GlyphIsProvided(ttf, static_cast<Uint16>(codePoint)) != 0;
+}
+
 const Font::Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
   auto key = std::make_pair(pixelSize, codePoint);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   UseSize(pixelSize);
   TTF_Font* ttf = AsTtf(font_);
-  if (codePoint > 0xffff ? !TTF_GlyphIsProvided32(ttf, codePoint) : !TTF_GlyphIsProvided(ttf, static_cast<Uint16>(codePoint))) {
+  if (!Provides(codePoint)) {
     if (codePoint == U'?') throw FontException("Font '" + path_ + "' has no glyphs.");
     const Glyph& fallback = GetGlyph(U'?', pixelSize);
     return glyphs_.emplace(key, fallback).first->second;

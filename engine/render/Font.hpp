@@ -20,7 +20,8 @@ class FontException : public ContentException {
   using ContentException::ContentException;
 };
 
-// The packaged CJK font the game writes Japanese with.
+// The system's CJK font (Debian's fonts-noto-cjk): the default until the content registers fonts
+// of its own ("fonts" in app.json, see RegisterContentFonts).
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 // Its bold face (the same package), by the name "NotoSansCJKBold": big characters a child reads.
 inline constexpr const char* kBoldFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
@@ -39,6 +40,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const std::string& Path() const { return path_; }
+  // Whether the font has a glyph of its own for the code point.
+  bool Provides(char32_t codePoint) const;
   // The glyph of a code point at a pixel size; a code point the font lacks gives its "?" glyph.
   const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
   int Ascent(int pixelSize);

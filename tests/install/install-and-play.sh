@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$work/first" >"$work/install.log" 2>&1 || { c
 
 app_id=org.example.SlimeParade
 for f in bin/slime-parade share/slime-parade/content/app.json share/slime-parade/content/top/faq/index.html \
+         share/slime-parade/baked/fonts/NotoSansCJK-Regular.otf share/slime-parade/baked/fonts/NotoSansCJK-Bold.otf \
          share/slime-parade/baked/sprites share/slime-parade/baked/audio share/slime-parade/baked/icon/window.png \
          share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man6/slime-parade.6 \
          share/icons/hicolor/scalable/apps/$app_id.svg share/icons/hicolor/48x48/apps/$app_id.png \
@@ -47,6 +48,17 @@ got=$($command --version)
 
 cd "$work"
 $command --headless --seed 5 --log-level error --data-dir "$work/data" --script "$script" || fail "the script did not play through"
+# It writes with the fonts it ships, not with the system's (where strace can trace): the notice
+# page has Japanese text in both faces.
+if command -v strace >/dev/null 2>&1 && strace -f -qq -e trace=openat -o "$work/trace" true 2>/dev/null; then
+  strace -f -qq -e trace=openat -o "$work/trace" $command --headless --frames 20 --log-level error --data-dir "$work/fonts-data" \
+    || fail "the game did not run under strace"
+  grep -q "moved/share/slime-parade/baked/fonts/NotoSansCJK-Regular.otf" "$work/trace" || fail "the shipped font was not read"
+  if grep -F "/usr/share/fonts" "$work/trace" | grep -v ENOENT >"$work/system-fonts"; then
+    head -3 "$work/system-fonts" >&2
+    fail "the installed game read a font of the system"
+  fi
+fi
 # Without its content it says so and plays nothing (no fallback to some other content).
 mv "$work/moved/share" "$work/share-away"
 if "$game" --headless --frames 1 --data-dir "$work/data" 2>"$work/err"; then fail "it ran without its content"; fi

@@ -1,6 +1,7 @@
 #include "tools/lint/ContentLint.hpp"
 
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -11,6 +12,8 @@
 #include "engine/content/JsonText.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/timeline/SceneAnimationLint.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace slime::lint {
 
@@ -154,6 +157,33 @@ private:
     // Animators, one-clip players and timelines against the objects they animate in this document.
     void CheckAnimation(const std::string& document, puddle::SceneObject& root) {
         for (const std::string& problem : puddle::LintSceneAnimation(root)) Report(document, root.Name(), problem);
+        CheckTexts(document, root);
+    }
+
+    // Every text is drawn with glyphs of its own font: the shipped fonts hold only the characters
+    // the content used when they were made, and a character they lack would show as "?".
+    void CheckTexts(const std::string& document, puddle::SceneObject& root) {
+        for (puddle::Text* text : root.GetComponentsInChildren<puddle::Text>(true)) {
+            const std::string where = text->Owner().Name();
+            std::shared_ptr<puddle::Font> font;
+            try {
+                font = puddle::FontLibrary::Get(text->font);
+            } catch (const std::exception& e) {
+                Report(document, where, e.what());
+                continue;
+            }
+            std::string missing;
+            std::set<char32_t> seen;
+            for (char32_t c : puddle::DecodeUtf8(text->text)) {
+                if (c < 0x20 || font->Provides(c) || !seen.insert(c).second) continue;
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                missing += (missing.empty() ? "" : ", ") + std::string(code);
+            }
+            if (!missing.empty()) {
+                Report(document, where, "text \"" + text->text + "\" has characters its font " + font->Path() + " lacks: " + missing);
+            }
+        }
     }
 
     void CheckLayout(const puddle::CatalogEntry& entry, const std::string& document) {

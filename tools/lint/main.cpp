@@ -9,6 +9,7 @@
 #include "app/GameTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/Application.hpp"
 #include "tools/lint/ContentLint.hpp"
 #include "tools/lint/JsonStyle.hpp"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         puddle::Catalog catalog;
         slime::RegisterGameCatalogKinds(catalog);
         for (const auto& r : roots) catalog.AddRoot(r);
+        // Texts are checked against the fonts the content ships, as the game draws them.
+        puddle::RegisterContentFonts(std::vector<std::filesystem::path>(roots.begin(), roots.end()));
         const auto problems = slime::lint::LintCatalog(catalog);
         for (const auto& p : problems) std::cout << slime::lint::FormatProblem(p) << "\n";
         std::vector<slime::lint::StyleProblem> styleProblems;

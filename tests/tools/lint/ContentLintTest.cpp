@@ -12,6 +12,8 @@
 #include "engine/content/ContentCheck.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/ui/UiTypes.hpp"
 #include "tools/lint/ContentLint.hpp"
 
 using namespace slime::lint;
@@ -175,4 +177,25 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
         for (const auto& l : lines) found = found || l.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.what << ": expected '" << c.expected << "' in:\n" << ::testing::PrintToString(lines);
     }
+}
+
+// The shipped font holds only the characters the content had when it was cut: a text with one it
+// lacks is named with the code point, instead of showing "?" at run time.
+TEST_F(ContentLintTest, TextsNeedGlyphsOfTheShippedFont) {
+    const fs::path shipped = fs::path(SLIME_CONTENT_BAKED_DIR) / "fonts" / "NotoSansCJK-Regular.otf";
+    ASSERT_TRUE(fs::exists(shipped)) << shipped;
+    puddle::RegisterUiTypes();
+    puddle::FontLibrary::Register("NotoSansCJK", shipped.string());
+    puddle::FontLibrary::Clear();
+    auto label = [](const std::string& text) {
+        return R"({"objects":[{"name":"Label","components":[{"type":"puddle.Text","fields":{"text":")" + text + R"("}}]}]})";
+    };
+    Write("Covered.layout.json", label("スライム\\n123"));
+    Write("Uncovered.layout.json", label("スライム鬱"));
+    const std::vector<std::string> lines = Lint();
+    puddle::FontLibrary::Register("NotoSansCJK", puddle::kDefaultFontPath);
+    puddle::FontLibrary::Clear();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("Uncovered.layout.json: Label: text \"スライム鬱\" has characters its font"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("lacks: U+9B31"), std::string::npos) << lines[0];
 }
