@@ -19,6 +19,7 @@ puddle::ApplicationConfig PrepareGameApplication() {
   config.title = "スライムパレード — Slime Parade";
   config.version = SLIME_VERSION;
   config.iconFile = "icon/window.png";
+  config.alreadyRunningMessage = "スライムパレードは もう ひらいています。\nSlime Parade is already running.";
   config.contentRoots = FindContentRoots(RunningExecutableDir());
 #ifndef NDEBUG
   config.developmentBuild = true;

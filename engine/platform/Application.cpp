@@ -16,6 +16,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/DataFolderLock.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Font.hpp"
 
@@ -207,6 +208,16 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     }
   }
 
+  // Before any window opens: a second program on the same folder would write over the first's store.
+  const std::filesystem::path dataDir = cl.dataDir ? *cl.dataDir : DefaultDataDir(config.name);
+  DataFolderLock dataLock(dataDir);
+  if (dataLock.GetState() == DataFolderLock::State::HeldElsewhere) {
+    std::cerr << program << ": " << config.alreadyRunningMessage << " (" << dataDir.string() << ")\n";
+    if (!cl.headless) ShowMessageBox("sdl", config.title.empty() ? config.name : config.title, config.alreadyRunningMessage);
+    return 1;
+  }
+  if (dataLock.GetState() == DataFolderLock::State::Unavailable) Log::Warning("No lock on the data folder: " + dataLock.Problem());
+
   PlatformOptions popt;
   popt.screenWidth = cl.screenWidth;
   popt.screenHeight = cl.screenHeight;
@@ -230,7 +241,7 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
                 << " --headless --script FILE, or --headless --frames N)\n";
     return 1;
   }
-  platform->SetPersistentDataPath(cl.dataDir ? *cl.dataDir : DefaultDataDir(config.name));
+  platform->SetPersistentDataPath(dataDir);
 
   Random::InitState(cl.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
   EngineOptions eopt;

@@ -14,6 +14,8 @@ struct ApplicationConfig {
   std::string title;                   // window title (default: the name)
   std::string version;                 // what --version prints after the name
   std::string iconFile;                // window icon, a PNG path inside the content folders
+  // Told to the player who starts a second program on a data folder that one already uses.
+  std::string alreadyRunningMessage = "This program is already running on this data folder.";
   std::string firstScene;              // default: "firstScene" of <content>/app.json
   std::vector<std::filesystem::path> contentRoots;
   bool developmentBuild = false;

@@ -69,6 +69,20 @@ void HeadlessPlatform::OpenUrl(const std::string& url) {
 
 void RegisterPlatform(const std::string& name, PlatformFactory factory) { Factories()[name] = std::move(factory); }
 
+namespace {
+std::map<std::string, MessageBoxFunction>& MessageBoxes() {
+  static std::map<std::string, MessageBoxFunction> boxes;
+  return boxes;
+}
+}  // namespace
+
+void RegisterMessageBox(const std::string& name, MessageBoxFunction show) { MessageBoxes()[name] = std::move(show); }
+
+bool ShowMessageBox(const std::string& name, const std::string& title, const std::string& text) {
+  auto it = MessageBoxes().find(name);
+  return it != MessageBoxes().end() && it->second(title, text);
+}
+
 bool HasPlatform(const std::string& name) { return name == "headless" || Factories().count(name) > 0; }
 
 std::unique_ptr<Platform> CreatePlatform(const std::string& name, const PlatformOptions& options) {

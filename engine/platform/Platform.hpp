@@ -94,4 +94,10 @@ void RegisterPlatform(const std::string& name, PlatformFactory factory);
 std::unique_ptr<Platform> CreatePlatform(const std::string& name, const PlatformOptions& options);
 bool HasPlatform(const std::string& name);
 
+// A message for the player before any window is open (a backend's message box); returns whether
+// it could be shown.
+using MessageBoxFunction = std::function<bool(const std::string& title, const std::string& text)>;
+void RegisterMessageBox(const std::string& name, MessageBoxFunction show);
+bool ShowMessageBox(const std::string& name, const std::string& title, const std::string& text);
+
 }  // namespace puddle

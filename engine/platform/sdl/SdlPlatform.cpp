@@ -117,6 +117,9 @@ void RegisterSdlPlatform() {
   RegisterPlatform("sdl", [](const PlatformOptions& options) -> std::unique_ptr<Platform> {
     return std::make_unique<SdlPlatform>(options);
   });
+  RegisterMessageBox("sdl", [](const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+  });
 }
 
 }  // namespace puddle
