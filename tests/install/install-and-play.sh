@@ -2,9 +2,9 @@
 # Installs the build into a temporary prefix, moves the installed tree to another prefix and plays a
 # short script there: the installed game must find everything relative to itself and name no
 # folder of the sources or of the build.
-# Usage: install-and-play.sh BUILD_DIR SOURCE_DIR VERSION SCRIPT with-helper|no-helper
+# Usage: install-and-play.sh BUILD_DIR SOURCE_DIR VERSION SCRIPT with-helper|no-helper plain|sanitized
 set -eu
-build=$1 source=$2 version=$3 script=$4 helper=$5
+build=$1 source=$2 version=$3 script=$4 helper=$5 build_kind=$6
 work=$(mktemp -d "${TMPDIR:-/tmp}/slime-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "install-and-play: $*" >&2; exit 1; }
@@ -25,8 +25,9 @@ if [ "$helper" = with-helper ]; then
   [ -x "$work/first/libexec/slime-parade/puddle-webview" ] || fail "the web view helper is not installed"
 fi
 
-# No folder of this machine's sources or build in the programs.
-for program in "$work/first/bin/slime-parade" "$work/first/libexec/slime-parade/puddle-webview"; do
+# No folder of this machine's sources or build in the programs. (A sanitizer build is never
+# shipped: its checks carry the source file names for their reports.)
+[ "$build_kind" = sanitized ] || for program in "$work/first/bin/slime-parade" "$work/first/libexec/slime-parade/puddle-webview"; do
   [ -e "$program" ] || continue
   if strings -a "$program" | grep -F -e "$source" -e "$build" >"$work/paths"; then
     head -5 "$work/paths" >&2
@@ -51,7 +52,8 @@ $command --headless --seed 5 --log-level error --data-dir "$work/data" --script 
 # It writes with the fonts it ships, not with the system's (where strace can trace): the notice
 # page has Japanese text in both faces.
 if command -v strace >/dev/null 2>&1 && strace -f -qq -e trace=openat -o "$work/trace" true 2>/dev/null; then
-  strace -f -qq -e trace=openat -o "$work/trace" $command --headless --frames 20 --log-level error --data-dir "$work/fonts-data" \
+  # (The leak checker of a sanitizer build cannot run under a tracer.)
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -e trace=openat -o "$work/trace" $command --headless --frames 20 --log-level error --data-dir "$work/fonts-data" \
     || fail "the game did not run under strace"
   grep -q "moved/share/slime-parade/baked/fonts/NotoSansCJK-Regular.otf" "$work/trace" || fail "the shipped font was not read"
   if grep -F "/usr/share/fonts" "$work/trace" | grep -v ENOENT >"$work/system-fonts"; then
