@@ -62,6 +62,7 @@ to_game_on_page2() {
 }
 to_game15() { to_game_on_page2 Game15; }
 to_game16() { to_game_on_page2 Game16; }
+to_game17() { to_game_on_page2 Game17; }
 
 to_game03() {
     to_game01
@@ -98,6 +99,8 @@ game11_targets() {
 game02_targets() { printf 'tap %s\n' "@UpperArea/Slime" "@LowerArea/Slime"; }
 # Game05: the items and the slime in turn (most taps land while an action holds the input).
 game05_targets() { printf 'tap %s\n' "@Maracas" "@HangingBell" "@Newspaper" "@Slime"; }
+# Game17: a drum roll over the three drums, now and then the slime (its change and a line).
+game17_targets() { printf 'tap @%s\n' Taikos/Center Taikos/Left Taikos/Center Taikos/Right Taikos/Center Slime; }
 
 # Game15: the specks of the slime on screen, whatever its kind (a wiped speck takes no more taps).
 game15_targets() {
