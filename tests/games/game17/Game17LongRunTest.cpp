@@ -1,137 +1,123 @@
-// Game 17 played for a long while in the real shell: one to three fingers tapping the drums, the
-// slime and anywhere, sometimes sliding, the header menu opened and closed now and then. Whenever
-// the taps stop the slime goes back to its idle in its usual shape, no burst is left showing,
-// nothing is left behind and the process does not grow.
+// Game 17 played for a long while inside the shell by a child who beats the drums, taps the slime
+// and anywhere, drags, uses two fingers at once and opens the header menu now and then: the slime
+// always shows exactly one running timeline, every action plays out in its own length and brings
+// the idle back, the slime's drawing fits what it is doing, no drum's burst outlives its bounce,
+// nothing piles up, memory stays flat, and the game still answers a drum at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <optional>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "engine/core/Input.hpp"
-#include "engine/core/Random.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/core/Engine.hpp"
 #include "games/game17/presenter/GamePresenter.hpp"
-#include "tests/engine/support/TempDir.hpp"
-#include "tests/games/top/ShellApp.hpp"
+#include "tests/games/support/ShellLongRun.hpp"
 
 namespace Quibblo::Game17 {
 namespace {
 
-using puddle::Input;
-using puddle::testing::TempDir;
-using Top::SceneManager;
+using GamesTesting::kLongRunFrames;
+using puddle::PlayableDirector;
+using puddle::Ref;
 
-// The sanitizer build runs about ten times slower: it plays a shorter while.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 3000;
-#else
-constexpr int kFrames = 20000;
-#endif
-
-long ResidentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * 4;
-}
-
-TEST(Game17LongRunTest, RandomTapsAndTheMenuAlwaysEndInTheIdle) {
-  TempDir data;
-  Top::testing::ShellApp app(data.Path(), 17, {}, {"Game17"});
-  app.ToTitle();
-  // In through the header menu's entry, as a child would.
-  app.Manager().LoadScene("Game01");
-  app.Frames(10);
-  ASSERT_TRUE(app.Tap("MenuCanvas/Header/MenuButton"));
-  app.Frames(40);
-  ASSERT_TRUE(app.Tap("MenuCanvas/Panel/ArrowRight"));
-  app.Frames(40);
-  ASSERT_TRUE(app.Tap("MenuCanvas/Panel/Pages/Page2/Game17/Button"));
-  app.Frames(120);
-  ASSERT_EQ(app.Scene(), "Game17");
-  puddle::Ref<Presenter::GamePresenter> presenter = app.Find("Presenter")->GetComponent<Presenter::GamePresenter>();
-  ASSERT_TRUE(presenter);
-  puddle::Ref<View::Game::Slime> slime = presenter->slime;
-  int drums = 0, slimeTaps = 0, menus = 0, quietChecks = 0;
-  presenter->taikoCollection->OnClickedAsObservable().Subscribe([&](Model::TaikoType) { ++drums; }).AddTo(*presenter);
+TEST(Game17LongRunTest, EveryActionPlaysOutIntoTheIdle) {
+  GamesTesting::ShellLongRun run("Game17");
+  ASSERT_EQ(run.App().Scene(), "Game17");
+  auto* found = run.App().Engine().FindObjectOfType<Presenter::GamePresenter>();
+  ASSERT_NE(found, nullptr);
+  Ref<Presenter::GamePresenter> presenter(found);
+  Ref<View::Game::Slime> slime = presenter->slime;
+  const std::array<Ref<PlayableDirector>, 6> players{slime->SlimeWaitTimeline,       slime->SlimeTaikoTimeline,
+                                                     slime->SlimeTaikoTimeline_Left,  slime->SlimeTaikoTimeline_Right,
+                                                     slime->SlimeSquareTimeline,      slime->SlimeGizagizaTimeline};
+  std::vector<Ref<puddle::SceneObject>> targets{slime->OwnerRef()};
+  for (const auto& taiko : presenter->taikoCollection->taikoList) targets.push_back(taiko->OwnerRef());
+  int drumTaps = 0, slimeTaps = 0;
+  presenter->taikoCollection->OnClickedAsObservable().Subscribe([&](Model::TaikoType) { ++drumTaps; }).AddTo(*presenter);
   slime->OnClickedAsObservable().Subscribe([&](const puddle::Unit&) { ++slimeTaps; }).AddTo(*presenter);
 
-  puddle::RandomGenerator random(1717);
-  auto randomPoint = [&]() -> puddle::Vector2 {
-    // Mostly on a drum or the slime, sometimes anywhere below the header (screen points count from
-    // the bottom; the run opens the menu on purpose).
-    const int pick = random.NextInt(6);
-    if (pick < 4) {
-      const puddle::SceneObject& target =
-          pick == 3 ? slime->Owner() : presenter->taikoCollection->taikoList[static_cast<size_t>(pick)]->Owner();
-      const puddle::Vector3 s = puddle::Camera::Main()->WorldToScreenPoint(target.Position());
-      return {s.x + static_cast<float>(random.NextInt(101) - 50), s.y + static_cast<float>(random.NextInt(101) - 50)};
-    }
-    return {static_cast<float>(random.NextInt(1278)), static_cast<float>(random.NextInt(1750))};
+  // The drawings a timeline may show: a change squashes the usual slime into its own shape and back,
+  // everything else shows the usual slime (a shape left over from a cut-off change shows here).
+  auto fits = [&](const Ref<PlayableDirector>& player, const std::string& shown) {
+    if (player == slime->SlimeSquareTimeline) return shown == "Square" || shown == "Base";
+    if (player == slime->SlimeGizagizaTimeline) return shown == "Spine" || shown == "Base";
+    return shown == "Base";
   };
-  std::array<std::optional<puddle::Vector2>, 3> fingers;
-  std::optional<size_t> firstObjects;
-  long firstKilobytes = 0, lastKilobytes = 0;
-  auto allUp = [&] {
-    for (size_t f = 0; f < fingers.size(); ++f)
-      if (fingers[f]) Input::InjectFingerUp(static_cast<int>(f), *fingers[f]), fingers[f].reset();
+  auto shownShape = [&] {
+    std::string shown;
+    for (const char* name : {"Base", "Square", "Spine"})
+      if (slime->Owner().Find(std::string("Visual/") + name)->ActiveSelf()) shown += name;
+    return shown;
   };
-  auto quietCheck = [&](int frame) {
-    allUp();
-    app.Seconds(2.0);
-    SCOPED_TRACE("frame " + std::to_string(frame));
-    ++quietChecks;
-    EXPECT_TRUE(slime->SlimeWaitTimeline->Owner().ActiveSelf());
-    for (const auto& action : {slime->SlimeTaikoTimeline, slime->SlimeTaikoTimeline_Left, slime->SlimeTaikoTimeline_Right,
-                               slime->SlimeSquareTimeline, slime->SlimeGizagizaTimeline})
-      EXPECT_FALSE(action->Owner().ActiveSelf()) << action->Owner().Name();
-    EXPECT_TRUE(slime->Owner().Find("Visual/Base")->ActiveSelf());
-    EXPECT_FALSE(slime->Owner().Find("Visual/Square")->ActiveSelf());
-    EXPECT_FALSE(slime->Owner().Find("Visual/Spine")->ActiveSelf());
-    for (const auto& taiko : presenter->taikoCollection->taikoList) EXPECT_FALSE(taiko->Owner().Find("Strike")->ActiveSelf());
-    const size_t objects = puddle::Object::LiveObjectCount();
-    if (!firstObjects) firstObjects = objects, firstKilobytes = ResidentKilobytes();
-    EXPECT_EQ(objects, *firstObjects);
-    lastKilobytes = ResidentKilobytes();
-  };
+  double longestAction = 0;
+  for (size_t i = 1; i < players.size(); ++i) longestAction = std::max(longestAction, players[i]->Duration());
 
-  for (int frame = 0; frame < kFrames; ++frame) {
-    const int roll = random.NextInt(100);
-    const size_t f = static_cast<size_t>(random.NextInt(3));
-    if (roll < 8) {
-      if (fingers[f]) Input::InjectFingerUp(static_cast<int>(f), *fingers[f]), fingers[f].reset();
-      else fingers[f] = randomPoint(), Input::InjectFingerDown(static_cast<int>(f), *fingers[f]);
-    } else if (roll < 11 && fingers[f]) {
-      fingers[f] = randomPoint();
-      Input::InjectFingerMove(static_cast<int>(f), *fingers[f]);
-    }
-    if (frame % 1500 == 700) {
-      // The menu opens (finger 0 taps it) and closes, other fingers possibly still down.
-      if (fingers[0]) Input::InjectFingerUp(0, *fingers[0]), fingers[0].reset(), app.Frames(1);
-      ASSERT_TRUE(app.Tap("MenuCanvas/Header/MenuButton"));
-      app.Frames(40);
-      EXPECT_EQ(app.Manager().menuStatus, SceneManager::MenuStatus::Open);
-      allUp();
-      app.Frames(20);
-      ASSERT_TRUE(app.Tap("MenuCanvas/Panel/Close"));
-      app.Frames(40);
-      EXPECT_EQ(app.Manager().menuStatus, SceneManager::MenuStatus::Close);
-      ++menus;
-    }
-    app.Frames(1);
-    ASSERT_TRUE(slime) << "the game was left at frame " << frame << ", now " << app.Scene();
-    if (frame % 2000 == 1999) quietCheck(frame);
-  }
-  quietCheck(kFrames);
-  EXPECT_EQ(app.Scene(), "Game17");
-  EXPECT_GT(drums, kFrames / 100);
-  EXPECT_GT(slimeTaps, kFrames / 400);
-  EXPECT_GE(menus, kFrames / 1500);
-  EXPECT_GE(quietChecks, 2);
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(lastKilobytes - firstKilobytes, 4096) << "the process grew by " << lastKilobytes - firstKilobytes << " kB";
-#endif
+  Ref<PlayableDirector> last;
+  double lastTime = 0;
+  int actionFrames = 0, longestActionFrames = 0, actions = 0, idles = 0, faults = 0;
+  // The first few faults are told in full, the rest only counted.
+  auto fault = [&] { return ++faults <= 5; };
+  const GamesTesting::LongRunFigures figures = run.Play(
+      kLongRunFrames, 5, [&] { return targets; },
+      [&](int frame) {
+        Ref<PlayableDirector> running;
+        int active = 0;
+        for (const auto& player : players)
+          if (player->Owner().ActiveSelf()) ++active, running = player;
+        if (active != 1) {
+          if (fault()) ADD_FAILURE() << active << " of the slime's timelines active at frame " << frame;
+          return;
+        }
+        if (running->State() != puddle::PlayState::Playing && fault())
+          ADD_FAILURE() << running->Owner().Name() << " shown but not playing at frame " << frame;
+        if (!fits(running, shownShape()) && fault())
+          ADD_FAILURE() << running->Owner().Name() << " shows " << shownShape() << " at frame " << frame;
+        // A new action: another timeline, or the same one started over.
+        const bool idle = running == slime->SlimeWaitTimeline;
+        if (running != last || running->Time() < lastTime) {
+          idle ? ++idles : ++actions;
+          actionFrames = 0;
+        }
+        if (!idle) longestActionFrames = std::max(longestActionFrames, ++actionFrames);
+        last = running;
+        lastTime = running->Time();
+        for (const auto& taiko : presenter->taikoCollection->taikoList) {
+          if (taiko->Owner().Find("Strike")->ActiveSelf() && taiko->TaikoClickedTimeline->State() != puddle::PlayState::Playing &&
+              fault())
+            ADD_FAILURE() << taiko->Owner().Name() << "'s burst stays after its bounce, frame " << frame;
+        }
+      });
+  EXPECT_EQ(faults, 0);
+  GamesTesting::ExpectKeptWorking(figures);
+  EXPECT_GT(drumTaps, kLongRunFrames / 200) << "the child got to drum";
+  EXPECT_GT(slimeTaps, kLongRunFrames / 1000) << "the child got to tap the slime";
+  EXPECT_GT(idles, actions / 4) << "the slime idles between the actions";
+  // No action plays longer than its own timeline: each one's end brings the idle back.
+  EXPECT_LE(longestActionFrames, static_cast<int>(longestAction * 60) + 2);
+  std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << drumTaps << " drum and " << slimeTaps
+            << " slime taps, " << actions << " actions, " << idles << " idles, " << figures.menuOpenings
+            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects
+            << ", resident " << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+
+  // Settled, and still answering.
+  run.App().Seconds(2);
+  ASSERT_TRUE(slime);
+  EXPECT_TRUE(slime->SlimeWaitTimeline->Owner().ActiveSelf());
+  EXPECT_EQ(shownShape(), "Base");
+  Ref<View::Game::Taiko> left;
+  for (const auto& taiko : presenter->taikoCollection->taikoList)
+    if (taiko->Type() == Model::TaikoType::Left) left = taiko;
+  ASSERT_TRUE(left);
+  const auto point = puddle::ScreenPointOf(left->OwnerRef());
+  ASSERT_TRUE(point);
+  puddle::Input::InjectFingerDown(0, *point);
+  run.App().Frames(1);
+  puddle::Input::InjectFingerUp(0, *point);
+  run.App().Frames(1);
+  EXPECT_TRUE(slime->SlimeTaikoTimeline_Left->Owner().ActiveSelf()) << "the slime drums on the left drum";
+  EXPECT_EQ(left->TaikoClickedTimeline->State(), puddle::PlayState::Playing);
 }
 
 }  // namespace
