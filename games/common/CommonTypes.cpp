@@ -6,6 +6,7 @@
 #include "games/common/DispatchReceiver.hpp"
 #include "games/common/ObservableAnimationFinishTrigger.hpp"
 #include "games/common/ObservablePointerDownTrigger.hpp"
+#include "games/common/SoundManager.hpp"
 #include "games/common/SpriteRendererGroup.hpp"
 #include "games/common/ViewportAnchor.hpp"
 #include "games/common/slime/SlimeColorRenderer.hpp"
@@ -33,6 +34,7 @@ void RegisterCommonTypes() {
   r.RegisterComponent<DetachAnimationController>(DetachAnimationController::kTypeName);
   r.RegisterComponent<DispatchReceiver>(DispatchReceiver::kTypeName);
   r.RegisterComponent<ViewportAnchor>(ViewportAnchor::kTypeName);
+  r.RegisterComponent<SoundManager>(SoundManager::kTypeName);
 }
 
 }  // namespace Quibblo::Common

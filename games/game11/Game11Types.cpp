@@ -5,7 +5,6 @@
 #include "games/game11/presenter/GamePresenter.hpp"
 #include "games/game11/view/game/Handbell.hpp"
 #include "games/game11/view/game/HandbellCollection.hpp"
-#include "games/game11/view/game/SoundManager.hpp"
 
 namespace Quibblo::Game11 {
 
@@ -14,7 +13,6 @@ void RegisterGame11Types() {
   r.RegisterAsset<Model::MasterData>(Model::MasterData::kTypeName);
   r.RegisterComponent<View::Game::Handbell>(View::Game::Handbell::kTypeName);
   r.RegisterComponent<View::Game::HandbellCollection>(View::Game::HandbellCollection::kTypeName);
-  r.RegisterComponent<View::Game::SoundManager>(View::Game::SoundManager::kTypeName);
   r.RegisterComponent<Presenter::GamePresenter>(Presenter::GamePresenter::kTypeName);
 }
 

@@ -4,7 +4,6 @@
 #include "games/game17/model/MasterData.hpp"
 #include "games/game17/presenter/GamePresenter.hpp"
 #include "games/game17/view/game/Slime.hpp"
-#include "games/game17/view/game/SoundManager.hpp"
 #include "games/game17/view/game/Taiko.hpp"
 #include "games/game17/view/game/TaikoCollection.hpp"
 
@@ -16,7 +15,6 @@ void RegisterGame17Types() {
   r.RegisterComponent<View::Game::Slime>(View::Game::Slime::kTypeName);
   r.RegisterComponent<View::Game::Taiko>(View::Game::Taiko::kTypeName);
   r.RegisterComponent<View::Game::TaikoCollection>(View::Game::TaikoCollection::kTypeName);
-  r.RegisterComponent<View::Game::SoundManager>(View::Game::SoundManager::kTypeName);
   r.RegisterComponent<Presenter::GamePresenter>(Presenter::GamePresenter::kTypeName);
 }
 

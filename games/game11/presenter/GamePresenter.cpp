@@ -15,7 +15,7 @@ void GamePresenter::Awake() {
 void GamePresenter::HandlePress(Model::HandbellPitch pitch) {
   puddle::Ref<Model::MasterData> master = Model::MasterData::Current();
   if (!master || !soundManager) return;
-  static_cast<View::Game::ISoundManager&>(*soundManager).PlaySound(master->HandbellClips[pitch]);
+  static_cast<Common::ISoundManager&>(*soundManager).PlaySound(master->HandbellClips[pitch]);
 }
 
 }  // namespace Quibblo::Game11::Presenter

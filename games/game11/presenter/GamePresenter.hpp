@@ -3,7 +3,7 @@
 // play their own movements; there are no rounds and nothing is random.
 #include "engine/content/Binding.hpp"
 #include "games/game11/view/game/HandbellCollection.hpp"
-#include "games/game11/view/game/SoundManager.hpp"
+#include "games/common/SoundManager.hpp"
 #include "trellin/Core/PresenterBase.hpp"
 
 namespace Quibblo::Game11::Presenter {
@@ -17,7 +17,7 @@ class GamePresenter : public Trellin::PresenterBase {
   }
 
   puddle::Ref<View::Game::HandbellCollection> handbellCollection;
-  puddle::Ref<View::Game::SoundManager> soundManager;
+  puddle::Ref<Common::SoundManager> soundManager;
 
  protected:
   void Awake() override;

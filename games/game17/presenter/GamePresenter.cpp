@@ -28,7 +28,7 @@ void GamePresenter::HandleSlimeClicked() {
 }
 
 void GamePresenter::PlaySound(const puddle::Ref<puddle::AudioClip>& clip) {
-  if (soundManager) static_cast<View::Game::ISoundManager&>(*soundManager).PlaySound(clip);
+  if (soundManager) static_cast<Common::ISoundManager&>(*soundManager).PlaySound(clip);
 }
 
 }  // namespace Quibblo::Game17::Presenter

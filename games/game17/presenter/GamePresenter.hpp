@@ -3,7 +3,7 @@
 // or spiky at random and says one of its lines. Every tap is taken at any time.
 #include "engine/content/Binding.hpp"
 #include "games/game17/view/game/Slime.hpp"
-#include "games/game17/view/game/SoundManager.hpp"
+#include "games/common/SoundManager.hpp"
 #include "games/game17/view/game/TaikoCollection.hpp"
 #include "trellin/Core/PresenterBase.hpp"
 
@@ -20,7 +20,7 @@ class GamePresenter : public Trellin::PresenterBase {
 
   puddle::Ref<View::Game::Slime> slime;
   puddle::Ref<View::Game::TaikoCollection> taikoCollection;
-  puddle::Ref<View::Game::SoundManager> soundManager;
+  puddle::Ref<Common::SoundManager> soundManager;
 
  protected:
   void Awake() override;
