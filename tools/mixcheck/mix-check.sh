@@ -100,7 +100,7 @@ game02_targets() { printf 'tap %s\n' "@UpperArea/Slime" "@LowerArea/Slime"; }
 # Game05: the items and the slime in turn (most taps land while an action holds the input).
 game05_targets() { printf 'tap %s\n' "@Maracas" "@HangingBell" "@Newspaper" "@Slime"; }
 # Game17: a drum roll over the three drums, now and then the slime (its change and a line).
-game17_targets() { printf 'tap @%s\n' Taikos/Center Taikos/Left Taikos/Center Taikos/Right Taikos/Center Slime; }
+game17_targets() { printf 'tap @%s\n' Taikos/Center Taikos/Left Taikos/Center Taikos/Right Taikos/Center Drummer; }
 
 # Game15: the specks of the slime on screen, whatever its kind (a wiped speck takes no more taps).
 game15_targets() {
