@@ -3,13 +3,12 @@
 // the idle back), and a sound for every drum.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
-#include "engine/timeline/TimelineLint.hpp"
 #include "games/game17/model/MasterData.hpp"
 #include "games/game17/presenter/GamePresenter.hpp"
 #include "tests/games/support/GameSceneWorld.hpp"
+#include "tests/games/support/TimelineChecks.hpp"
 
 namespace Quibblo::Game17 {
 namespace {
@@ -19,12 +18,8 @@ class Game17ContentTest : public GamesTesting::GameSceneWorld {
   Game17ContentTest() {
     LoadScene("Game17");
   }
-  static void ExpectBound(const puddle::PlayableDirector& player) {
-    ASSERT_TRUE(player.PlayableAsset());
-    std::map<std::string, puddle::SceneObject*> bindings;
-    for (const auto& track : player.PlayableAsset()->Definition()->tracks)
-      bindings[track.name] = player.GetGenericBinding(track.name).Get();
-    for (const auto& problem : puddle::LintTimeline(*player.PlayableAsset()->Definition(), bindings)) ADD_FAILURE() << problem;
+  static void ExpectBound(const puddle::Ref<puddle::PlayableDirector>& player) {
+    for (const auto& problem : GamesTesting::TimelineProblems(player)) ADD_FAILURE() << problem;
   }
 };
 
@@ -42,7 +37,7 @@ TEST_F(Game17ContentTest, TheSlimeHasItsSixTimelinesOnTheirOwnObjects) {
     EXPECT_TRUE(objects.insert(&player->Owner()).second) << "two timelines share an object";
     // Hiding a timeline must not hide the slime.
     EXPECT_FALSE(&player->Owner() == &s.Owner() || s.Owner().IsChildOf(player->Owner()));
-    ExpectBound(*player);
+    ExpectBound(player);
   }
 }
 
@@ -55,7 +50,7 @@ TEST_F(Game17ContentTest, EveryDrumIsThereOnceWithItsBounceAndItsSound) {
     ASSERT_TRUE(taiko && taiko->TaikoClickedTimeline);
     EXPECT_TRUE(types.insert(taiko->Type()).second) << "two drums of one kind";
     EXPECT_EQ(taiko->TaikoClickedTimeline->ExtrapolationMode(), puddle::DirectorWrapMode::None);
-    ExpectBound(*taiko->TaikoClickedTimeline);
+    ExpectBound(taiko->TaikoClickedTimeline);
     EXPECT_TRUE(master->TaikoSoundClips[taiko->Type()]) << puddle::EnumName(taiko->Type());
   }
   EXPECT_EQ(types.size(), 3u);

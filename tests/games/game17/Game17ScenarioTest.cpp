@@ -2,6 +2,7 @@
 // the mix captured to hear which drum sounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -166,11 +167,20 @@ TEST_F(Game17ScenarioTest, TappingTheSameDrumAgainRestartsTheDrummingAndTheBounc
 // change and saying one line; a drum tap during a shape cuts it off, and the slime shows its usual
 // shape while drumming and after.
 TEST_F(Game17ScenarioTest, ASlimeTapChangesItsShapeAtRandomWithAVoice) {
+  const auto& voices = Model::MasterData::Current()->slimeVoices;
+  std::vector<Ref<puddle::AudioClip>> played;
+  presenter->soundManager->PlayedAsObservable()
+      .Subscribe([&](const Ref<puddle::AudioClip>& clip) { played.push_back(clip); })
+      .AddTo(*presenter->soundManager);
   std::set<std::string> seen;
   for (int i = 0; i < 12; ++i) {
     StartCapture();
+    played.clear();
     Tap(slime->OwnerRef());
     Frames(10);
+    // One of the slime's lines, once a tap.
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_NE(std::find(voices.begin(), voices.end(), played[0]), voices.end());
     const std::string action = Action();
     EXPECT_TRUE(action == "Square" || action == "Gizagiza") << action;
     EXPECT_EQ(Shape(), action == "Square" ? "Square" : "Spine");
