@@ -7,7 +7,6 @@
 #include "games/game09/view/game/FoodCollection.hpp"
 #include "games/game09/view/game/Slime.hpp"
 #include "games/game09/view/game/SlimeLevelWindow.hpp"
-#include "games/game09/view/game/SoundManager.hpp"
 
 namespace Quibblo::Game09 {
 
@@ -19,7 +18,6 @@ void RegisterGame09Types() {
   r.RegisterComponent<View::Game::Slime>(View::Game::Slime::kTypeName);
   r.RegisterComponent<View::Game::SlimeManager>(View::Game::SlimeManager::kTypeName);
   r.RegisterComponent<View::Game::SlimeLevelWindow>(View::Game::SlimeLevelWindow::kTypeName);
-  r.RegisterComponent<View::Game::SoundManager>(View::Game::SoundManager::kTypeName);
   r.RegisterComponent<Presenter::GamePresenter>(Presenter::GamePresenter::kTypeName);
 }
 

@@ -6,7 +6,6 @@
 #include "games/game10/view/game/BalloonObject.hpp"
 #include "games/game10/view/game/BalloonObjectCollection.hpp"
 #include "games/game10/view/game/Slime.hpp"
-#include "games/game10/view/game/SoundManager.hpp"
 
 namespace Quibblo::Game10 {
 
@@ -16,7 +15,6 @@ void RegisterGame10Types() {
   r.RegisterComponent<View::Game::Slime>(View::Game::Slime::kTypeName);
   r.RegisterComponent<View::Game::BalloonObject>(View::Game::BalloonObject::kTypeName);
   r.RegisterComponent<View::Game::BalloonObjectCollection>(View::Game::BalloonObjectCollection::kTypeName);
-  r.RegisterComponent<View::Game::SoundManager>(View::Game::SoundManager::kTypeName);
   r.RegisterComponent<Presenter::GamePresenter>(Presenter::GamePresenter::kTypeName);
 }
 

@@ -8,7 +8,7 @@
 #include "games/game09/model/GameStateService.hpp"
 #include "games/game09/view/game/FoodCollection.hpp"
 #include "games/game09/view/game/SlimeLevelWindow.hpp"
-#include "games/game09/view/game/SoundManager.hpp"
+#include "games/common/SoundManager.hpp"
 #include "trellin/Core/PresenterBase.hpp"
 #include "trellin/Utility/EnumSerializableDictionary.hpp"
 
@@ -43,7 +43,7 @@ class GamePresenter : public Trellin::PresenterBase {
   puddle::Ref<puddle::SceneObject> NextWindow;
   puddle::Ref<View::Game::FoodCollection> foodCollection;
   puddle::Ref<View::Game::SlimeLevelWindow> slimeLevelWindow;
-  puddle::Ref<View::Game::SoundManager> soundManager;
+  puddle::Ref<Common::SoundManager> soundManager;
 
  protected:
   void Start() override;

@@ -12,7 +12,7 @@ View::Game::IBalloonObjectCollection& GamePresenter::Balloons() const {
   return *balloonObjectCollection;
 }
 
-View::Game::ISoundManager& GamePresenter::Sound() const {
+Common::ISoundManager& GamePresenter::Sound() const {
   if (!soundManager) throw puddle::InvalidOperationException("game 10's presenter has no sound manager set");
   return *soundManager;
 }

@@ -5,7 +5,7 @@
 #include "engine/content/Binding.hpp"
 #include "engine/timeline/PlayableDirector.hpp"
 #include "games/game10/view/game/BalloonObjectCollection.hpp"
-#include "games/game10/view/game/SoundManager.hpp"
+#include "games/common/SoundManager.hpp"
 #include "trellin/Core/PresenterBase.hpp"
 
 namespace Quibblo::Game10::Presenter {
@@ -26,14 +26,14 @@ class GamePresenter : public Trellin::PresenterBase {
   puddle::Ref<puddle::PlayableDirector> BalloonMoveIn;
   puddle::Ref<puddle::PlayableDirector> BalloonMoveOut;
   puddle::Ref<View::Game::BalloonObjectCollection> balloonObjectCollection;
-  puddle::Ref<View::Game::SoundManager> soundManager;
+  puddle::Ref<Common::SoundManager> soundManager;
 
  protected:
   void Start() override;
 
  private:
   View::Game::IBalloonObjectCollection& Balloons() const;
-  View::Game::ISoundManager& Sound() const;
+  Common::ISoundManager& Sound() const;
   void OnPopped();
   void OnSlimeFreed(Common::Slime::SlimeColor color);
   static void PlayFromStart(const puddle::Ref<puddle::PlayableDirector>& player);

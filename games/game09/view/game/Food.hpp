@@ -8,7 +8,7 @@
 #include "engine/ui/PointerEvents.hpp"
 #include "games/game09/model/FoodPosition.hpp"
 #include "games/game09/model/FoodType.hpp"
-#include "games/game09/view/game/SoundManager.hpp"
+#include "games/common/SoundManager.hpp"
 
 namespace Quibblo::Game09::View::Game {
 
@@ -33,7 +33,7 @@ class Food : public puddle::Component, public puddle::IPointerDownHandler {
   Model::FoodPosition foodPos = Model::FoodPosition::Left;
   Model::FoodType foodType = Model::FoodType::Vegetables;
   puddle::Ref<puddle::SpriteRenderer> spriteRenderer;
-  puddle::Ref<SoundManager> soundManager;
+  puddle::Ref<Common::SoundManager> soundManager;
 
  protected:
   void Awake() override { SetFoodType(foodType); }
