@@ -42,9 +42,6 @@ class GameInteractor : public puddle::Component {
   const std::map<Model::AreaType, puddle::Vector3>& AreaOriginalPositionDictionary() const {
     return areaOriginalPositions_;
   }
-  // A reading or a shape change is under way (its token is live).
-  bool IsReading() const { return !reading_.Token().IsCancellationRequested(); }
-  bool IsTransforming() const { return !transform_.Token().IsCancellationRequested(); }
 
   void UpdateCurrentRow();
   void DecideCharacterPositions();
