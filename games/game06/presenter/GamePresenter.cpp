@@ -18,6 +18,9 @@ puddle::Task<void> GamePresenter::PlayCharacterAudioClipAsync(puddle::Ref<puddle
                                                               puddle::CancellationToken token) {
   if (!audioSourceCharacter)
     throw puddle::InvalidOperationException("The GamePresenter of game 6 has no audioSourceCharacter set.");
+  // Only the character just tapped is heard: a quick second tap cuts the first voice short instead
+  // of speaking over it.
+  audioSourceCharacter->Stop();
   return Trellin::AudioSourceExtensions::PlayOneShotAsync(audioSourceCharacter, std::move(clip), 1.0f, std::move(token));
 }
 

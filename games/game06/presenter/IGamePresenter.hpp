@@ -28,7 +28,7 @@ class IGamePresenter {
   virtual void CharacterAllStop() = 0;
   virtual void CharacterStop(int index) = 0;
   virtual void CharacterAllWait() = 0;
-  // Completes when the character voice source has gone quiet.
+  // Speaks a character, cutting short the one before; completes when the voice source has gone quiet.
   virtual puddle::Task<void> PlayCharacterAudioClipAsync(puddle::Ref<puddle::AudioClip> clip,
                                                          puddle::CancellationToken token) = 0;
   virtual puddle::Observable<puddle::Unit> SlimeWillTapAsObservable() = 0;

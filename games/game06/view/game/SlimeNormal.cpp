@@ -28,12 +28,6 @@ void SlimeNormal::Awake() {
         .Subscribe([this](const puddle::Unit&) { DispatchTransformEnd(); })
         .AddTo(*this);
   }
-  if (audioClipTap)
-    WillTapAsObservable()
-        .Subscribe([this](const puddle::Unit&) {
-          if (audioSource) audioSource->PlayOneShot(audioClipTap, 1.0f);
-        })
-        .AddTo(*this);
 }
 
 void SlimeNormal::OnDestroy() {

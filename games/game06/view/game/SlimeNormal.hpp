@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/anim/Animator.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/content/Binding.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/rx/Subject.hpp"
@@ -27,8 +26,6 @@ class SlimeNormal : public puddle::Component, public ISlimeNormal {
     b.Field("slimeColorRenderer", &SlimeNormal::slimeColorRenderer);
     b.Field("slimeVoicePlayer", &SlimeNormal::slimeVoicePlayer);
     b.Field("animationEventReceiver", &SlimeNormal::animationEventReceiver);
-    b.Field("audioClipTap", &SlimeNormal::audioClipTap);
-    b.Field("audioSource", &SlimeNormal::audioSource);
   }
   struct AnimationEvent {
     static constexpr const char* ReadEnd = "DispatchReadEnd";
@@ -53,9 +50,6 @@ class SlimeNormal : public puddle::Component, public ISlimeNormal {
   puddle::Ref<Common::Slime::SlimeColorRenderer> slimeColorRenderer;
   puddle::Ref<Common::Slime::SlimeVoicePlayer> slimeVoicePlayer;
   puddle::Ref<Common::DispatchReceiver> animationEventReceiver;
-  // A soft sound on each tap of the slime (optional).
-  puddle::Ref<puddle::AudioClip> audioClipTap;
-  puddle::Ref<puddle::AudioSource> audioSource;
 
  protected:
   void Awake() override;
