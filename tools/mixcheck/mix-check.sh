@@ -76,6 +76,7 @@ to_game06() {
     to_game01
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game06/Button" "wait 120"
 }
+to_game12() { to_game_on_page2 Game12; }
 
 # What a child taps in each place, in turn. The title: the settings button three times (it takes
 # one tap a second), the gate's right star twice, then its close button.
@@ -120,6 +121,8 @@ game03_targets() { printf 'tap %s\n' "314 1099" "639 1099" "964 1099"; }
 game04_targets() { printf 'tap %s\n' "319 434" "639 434" "959 434" "319 754" "639 754" "959 754"; }
 # Game06: the five kana buttons of a row, then the slime now and then.
 game06_targets() { printf 'tap %s\n' "269 1299" "639 1299" "1009 1299" "454 1659" "824 1659" "639 584"; }
+# Game12: the four items, then the slime now and then.
+game12_targets() { printf 'tap %s\n' "279 529" "999 529" "279 1564" "999 1564" "639 984"; }
 
 # The lines of $1 in turn, each tap followed by $2 frames, until the minute is full (a tap takes a
 # two frames of its own: it presses, then releases).
