@@ -4,7 +4,6 @@
 // error log.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -17,17 +16,6 @@ namespace Quibblo::Game06 {
 namespace {
 
 using GamesTesting::kLongRunFrames;
-
-// Scene objects and components of the game's scene, inactive ones included.
-size_t ScenePartCount(puddle::Engine& engine) {
-  size_t n = 0;
-  std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
-    n += 1 + o.Components().size();
-    for (const auto& child : o.Children()) visit(*child);
-  };
-  for (const puddle::SceneObject* root : engine.ActiveScene()->GetRootObjects()) visit(*root);
-  return n;
-}
 
 TEST(Game06LongRunTest, RandomPlayKeepsTheRowsComing) {
   GamesTesting::ShellLongRun run("Game06");
@@ -42,7 +30,7 @@ TEST(Game06LongRunTest, RandomPlayKeepsTheRowsComing) {
   ASSERT_NE(play, nullptr);
   std::vector<puddle::Ref<puddle::SceneObject>> targets{play->slimeNormal->OwnerRef()};
   for (const auto& b : play->buttonCharacterList) targets.push_back(b->OwnerRef());
-  const size_t parts = ScenePartCount(run.App().Engine());
+  const size_t parts = run.CountSceneParts();
 
   int rows = 0, sinceNewRow = 0, longestWithoutNewRow = 0;
   Model::Row row = interactor->CurrentRow();
@@ -60,7 +48,7 @@ TEST(Game06LongRunTest, RandomPlayKeepsTheRowsComing) {
   // A row of five takes a few dozen taps by chance, not minutes.
   EXPECT_GE(rows, kLongRunFrames / 1200);
   EXPECT_LE(longestWithoutNewRow, 3600) << "a minute without a new row";
-  EXPECT_EQ(ScenePartCount(run.App().Engine()), parts) << "scene objects and components made during play and left behind";
+  EXPECT_EQ(run.CountSceneParts(), parts) << "scene objects and components made during play and left behind";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << rows << " rows, longest without a new row "
             << longestWithoutNewRow << " frames, " << figures.menuOpenings << " menu openings, objects "
             << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.hpp"
-#include "engine/render/RenderSystem.hpp"
 #include "games/common/slime/SlimeNormalAnimator.hpp"
 #include "games/game06/interactor/GameInteractor.hpp"
 #include "games/game06/presenter/GamePresenter.hpp"
@@ -60,14 +60,6 @@ class Game06ScenarioTest : public GamesTesting::GameSceneWorld {
     for (int k = 0; k < RowLength(); ++k)
       if (ButtonState(k) != state) return false;
     return true;
-  }
-  // Steps frames until `done` holds (at most `frames`); whether it did.
-  bool Until(const std::function<bool()>& done, int frames = 600) {
-    for (int f = 0; f < frames; ++f) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
   }
   bool Sliding() const { return presenter->timelineMoveToNext->State() == puddle::PlayState::Playing; }
   // Taps every character of the round once, each after the previous reading has ended, and waits
@@ -216,7 +208,6 @@ TEST_F(Game06ScenarioTest, TheRowsFollowTheSyllabaryAndComeRoundAgain) {
 
 // The copy that slid in and the play area put back in its place look alike to the last pixel.
 TEST_F(Game06ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
-  auto& renderer = puddle::RenderSystem::Instance();
   for (int k = 0; k < 5; ++k) {
     Tap(Button(k)->OwnerRef());
     if (k < 4) {
@@ -226,25 +217,9 @@ TEST_F(Game06ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
   ASSERT_TRUE(Until([&] { return Sliding(); }));
   const auto& slide = presenter->timelineMoveToNext;
   ASSERT_TRUE(Until([&] { return slide->Time() >= slide->Duration() - 0.1; }));
-  auto pixels = [&] {
-    auto span = renderer.RenderScreen().Pixels();
-    return std::vector<uint32_t>(span.begin(), span.end());
-  };
-  std::vector<uint32_t> before = pixels();
-  bool swapped = false;
-  for (int f = 0; f < 30 && !swapped; ++f) {
-    const bool away = play->Position().x < -1.0f;
-    Frames(1);
-    std::vector<uint32_t> now = pixels();
-    if (away && play->Position().x > -1e-3f) {
-      swapped = true;
-      size_t differing = 0;
-      for (size_t p = 0; p < now.size(); ++p) differing += now[p] != before[p];
-      EXPECT_EQ(differing, 0u) << "pixels that changed in the frame of the swap";
-    }
-    before = std::move(now);
-  }
-  EXPECT_TRUE(swapped);
+  const std::optional<size_t> changed = PixelsChangedWhenPutBack([&] { return play->Position().x; });
+  ASSERT_TRUE(changed.has_value()) << "the play area was never put back";
+  EXPECT_EQ(*changed, 0u) << "pixels that changed in the frame of the swap";
 }
 
 // A tapped slime changes into one of the enabled shapes, says something and comes back; the

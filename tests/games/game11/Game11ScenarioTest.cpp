@@ -12,6 +12,7 @@
 #include "games/game11/view/game/Handbell.hpp"
 #include "games/game11/view/game/HandbellCollection.hpp"
 #include "tests/games/support/GameSceneWorld.hpp"
+#include "trellin/Utility/EnumUtility.hpp"
 
 namespace Quibblo::Game11 {
 namespace {

@@ -4,7 +4,6 @@
 // scene, memory stays flat, and nothing goes to the error log.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -19,17 +18,6 @@ namespace {
 
 using GamesTesting::kLongRunFrames;
 
-// Scene objects and components of the game's scene, inactive ones included.
-size_t ScenePartCount(puddle::Engine& engine) {
-  size_t n = 0;
-  std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
-    n += 1 + o.Components().size();
-    for (const auto& child : o.Children()) visit(*child);
-  };
-  for (const puddle::SceneObject* root : engine.ActiveScene()->GetRootObjects()) visit(*root);
-  return n;
-}
-
 TEST(Game12LongRunTest, RandomPlayKeepsTheSetsAlternating) {
   GamesTesting::ShellLongRun run("Game12");
   ASSERT_EQ(run.App().Scene(), "Game12");
@@ -41,7 +29,7 @@ TEST(Game12LongRunTest, RandomPlayKeepsTheSetsAlternating) {
   ASSERT_NE(play, nullptr);
   std::vector<puddle::Ref<puddle::SceneObject>> targets{play->slimeController->OwnerRef()};
   for (const auto& item : play->itemArea->itemList) targets.push_back(item->OwnerRef());
-  const size_t parts = ScenePartCount(run.App().Engine());
+  const size_t parts = run.CountSceneParts();
 
   int sets = 0, sinceNewSet = 0, longestWithoutNewSet = 0, held = 0, longestHeld = 0;
   Model::CollectionType set = presenter->CurrentCollection();
@@ -59,12 +47,14 @@ TEST(Game12LongRunTest, RandomPlayKeepsTheSetsAlternating) {
       });
   GamesTesting::ExpectKeptWorking(figures);
   // Every tap on the slime or an item winds up the running scene, so a set is used up only when
-  // four different scenes have each been allowed to finish: a few sets, not many.
-  EXPECT_GE(sets, 1);
+  // four different scenes have each been allowed to finish; by chance that still comes within
+  // seconds (about one set in 600 frames at this pace), not minutes.
+  EXPECT_GE(sets, kLongRunFrames / 1500);
+  EXPECT_LE(longestWithoutNewSet, 3600) << "a minute without a new set";
   EXPECT_LE(longestHeld, 4 * 60) << "input blocked longer than a slide";
   for (Model::ItemType type : Trellin::EnumUtility::GetValues<Model::ItemType>())
     EXPECT_LE(presenter->ItemTapCount(type), 1) << "scenes still counted as running: " << puddle::EnumName(type);
-  EXPECT_EQ(ScenePartCount(run.App().Engine()), parts) << "scene objects and components made during play and left behind";
+  EXPECT_EQ(run.CountSceneParts(), parts) << "scene objects and components made during play and left behind";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << sets << " set changes, longest without one "
             << longestWithoutNewSet << " frames, " << figures.menuOpenings << " menu openings, objects "
             << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "

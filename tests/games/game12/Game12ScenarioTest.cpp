@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/content/Document.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/render/RenderSystem.hpp"
 #include "games/game12/presenter/GamePresenter.hpp"
 #include "tests/games/support/GameSceneWorld.hpp"
 #include "trellin/Component/EventPreventer.hpp"
@@ -66,13 +66,6 @@ class Game12ScenarioTest : public GamesTesting::GameSceneWorld {
     for (const auto& item : play->itemArea->itemList)
       if (!item->IsWaiting()) return false;
     return true;
-  }
-  bool Until(const std::function<bool()>& done, int frames = 600) {
-    for (int f = 0; f < frames; ++f) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
   }
   // Taps the item and waits until its scene is over and the set rests again (or the slide starts).
   void UseItem(ItemType type) {
@@ -206,30 +199,13 @@ TEST_F(Game12ScenarioTest, SlimeTapsPlaySpineOrSquareAndNeverAdvanceTheGame) {
 
 // The area that slid in and the play area put back in its place look alike to the last pixel.
 TEST_F(Game12ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
-  auto& renderer = puddle::RenderSystem::Instance();
   for (ItemType type : kMeal) UseItem(type);
   ASSERT_TRUE(Until([&] { return Playing(presenter->timelineMoveToNext); }));
   const auto& slide = presenter->timelineMoveToNext;
   ASSERT_TRUE(Until([&] { return slide->Time() >= slide->Duration() - 0.1; }));
-  auto pixels = [&] {
-    auto span = renderer.RenderScreen().Pixels();
-    return std::vector<uint32_t>(span.begin(), span.end());
-  };
-  std::vector<uint32_t> before = pixels();
-  bool swapped = false;
-  for (int f = 0; f < 30 && !swapped; ++f) {
-    const bool away = play->Position().x < -1.0f;
-    Frames(1);
-    std::vector<uint32_t> now = pixels();
-    if (away && play->Position().x > -1e-3f) {
-      swapped = true;
-      size_t differing = 0;
-      for (size_t p = 0; p < now.size(); ++p) differing += now[p] != before[p];
-      EXPECT_EQ(differing, 0u) << "pixels that changed in the frame of the swap";
-    }
-    before = std::move(now);
-  }
-  EXPECT_TRUE(swapped);
+  const std::optional<size_t> changed = PixelsChangedWhenPutBack([&] { return play->Position().x; });
+  ASSERT_TRUE(changed.has_value()) << "the play area was never put back";
+  EXPECT_EQ(*changed, 0u) << "pixels that changed in the frame of the swap";
 }
 
 // What the content lint rejects, played: an item scene that holds at its end never reports its

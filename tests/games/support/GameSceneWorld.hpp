@@ -4,6 +4,7 @@
 // points of scene objects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,38 @@ class GameSceneWorld : public ::testing::Test {
   }
   void Frames(int n) { world_->Engine().StepFrames(n); }
   void Seconds(double s) { world_->Engine().StepFrames(static_cast<int>(s * 60 + 0.5)); }
+
+  // Steps frames until `done` holds (at most `frames`); whether it did.
+  bool Until(const std::function<bool()>& done, int frames = 600) {
+    for (int f = 0; f < frames; ++f) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  // For a slide that ends by putting the slid-away area back at x = 0 under a copy that slid in:
+  // steps frames (at most `frames`) until the area's x, away, is back at zero, and returns how many
+  // pixels of the drawn screen changed in that frame. Nothing when it was never put back.
+  std::optional<size_t> PixelsChangedWhenPutBack(const std::function<float()>& x, int frames = 30) {
+    auto pixels = [] {
+      auto span = puddle::RenderSystem::Instance().RenderScreen().Pixels();
+      return std::vector<uint32_t>(span.begin(), span.end());
+    };
+    std::vector<uint32_t> before = pixels();
+    for (int f = 0; f < frames; ++f) {
+      const bool away = x() < -1.0f;
+      Frames(1);
+      std::vector<uint32_t> now = pixels();
+      if (away && x() > -1e-3f) {
+        size_t differing = 0;
+        for (size_t p = 0; p < now.size(); ++p) differing += now[p] != before[p];
+        return differing;
+      }
+      before = std::move(now);
+    }
+    return std::nullopt;
+  }
 
   // A tap (down this frame, up the next) at the object's place on the screen.
   void Tap(const puddle::Ref<puddle::SceneObject>& object) {

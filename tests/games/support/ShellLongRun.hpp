@@ -135,6 +135,18 @@ class ShellLongRun {
     return count;
   }
 
+  // Objects and components of the game's scene, inactive ones included: what a game makes during
+  // play and forgets to remove shows here even when it is hidden.
+  size_t CountSceneParts() {
+    size_t n = 0;
+    std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
+      n += 1 + o.Components().size();
+      for (const auto& child : o.Children()) visit(*child);
+    };
+    for (const puddle::SceneObject* root : app_.Engine().ActiveScene()->GetRootObjects()) visit(*root);
+    return n;
+  }
+
   static long ResidentKb() {
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
