@@ -30,7 +30,7 @@ TEST(Game06LongRunTest, RandomPlayKeepsTheRowsComing) {
   ASSERT_NE(play, nullptr);
   std::vector<puddle::Ref<puddle::SceneObject>> targets{play->slimeNormal->OwnerRef()};
   for (const auto& b : play->buttonCharacterList) targets.push_back(b->OwnerRef());
-  const size_t parts = run.CountSceneParts();
+  const size_t parts = run.ScenePartCount();
 
   int rows = 0, sinceNewRow = 0, longestWithoutNewRow = 0;
   Model::Row row = interactor->CurrentRow();
@@ -48,7 +48,7 @@ TEST(Game06LongRunTest, RandomPlayKeepsTheRowsComing) {
   // A row of five takes a few dozen taps by chance, not minutes.
   EXPECT_GE(rows, kLongRunFrames / 1200);
   EXPECT_LE(longestWithoutNewRow, 3600) << "a minute without a new row";
-  EXPECT_EQ(run.CountSceneParts(), parts) << "scene objects and components made during play and left behind";
+  EXPECT_EQ(run.ScenePartCount(), parts) << "scene objects and components made during play and left behind";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << rows << " rows, longest without a new row "
             << longestWithoutNewRow << " frames, " << figures.menuOpenings << " menu openings, objects "
             << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "

@@ -29,7 +29,7 @@ TEST(Game12LongRunTest, RandomPlayKeepsTheSetsAlternating) {
   ASSERT_NE(play, nullptr);
   std::vector<puddle::Ref<puddle::SceneObject>> targets{play->slimeController->OwnerRef()};
   for (const auto& item : play->itemArea->itemList) targets.push_back(item->OwnerRef());
-  const size_t parts = run.CountSceneParts();
+  const size_t parts = run.ScenePartCount();
 
   int sets = 0, sinceNewSet = 0, longestWithoutNewSet = 0, held = 0, longestHeld = 0;
   Model::CollectionType set = presenter->CurrentCollection();
@@ -54,7 +54,7 @@ TEST(Game12LongRunTest, RandomPlayKeepsTheSetsAlternating) {
   EXPECT_LE(longestHeld, 4 * 60) << "input blocked longer than a slide";
   for (Model::ItemType type : Trellin::EnumUtility::GetValues<Model::ItemType>())
     EXPECT_LE(presenter->ItemTapCount(type), 1) << "scenes still counted as running: " << puddle::EnumName(type);
-  EXPECT_EQ(run.CountSceneParts(), parts) << "scene objects and components made during play and left behind";
+  EXPECT_EQ(run.ScenePartCount(), parts) << "scene objects and components made during play and left behind";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << sets << " set changes, longest without one "
             << longestWithoutNewSet << " frames, " << figures.menuOpenings << " menu openings, objects "
             << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "

@@ -201,10 +201,8 @@ TEST_F(Game12ScenarioTest, SlimeTapsPlaySpineOrSquareAndNeverAdvanceTheGame) {
 TEST_F(Game12ScenarioTest, TheSwapBackAfterTheSlideIsInvisible) {
   for (ItemType type : kMeal) UseItem(type);
   ASSERT_TRUE(Until([&] { return Playing(presenter->timelineMoveToNext); }));
-  const auto& slide = presenter->timelineMoveToNext;
-  ASSERT_TRUE(Until([&] { return slide->Time() >= slide->Duration() - 0.1; }));
-  const std::optional<size_t> changed = PixelsChangedWhenPutBack([&] { return play->Position().x; });
-  ASSERT_TRUE(changed.has_value()) << "the play area was never put back";
+  const std::optional<size_t> changed = PixelsChangedWhenPutBack(presenter->timelineMoveToNext, play->OwnerRef());
+  ASSERT_TRUE(changed.has_value()) << "the play area did not slide away and come back";
   EXPECT_EQ(*changed, 0u) << "pixels that changed in the frame of the swap";
 }
 

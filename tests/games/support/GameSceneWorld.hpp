@@ -18,12 +18,14 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Core/PersistentData.hpp"
 #include "trellin/Core/ServiceContainer.hpp"
 #include "tests/games/support/ContentWorld.hpp"
 #include "tests/games/support/LongRunLength.hpp"
+#include "tests/games/support/ScenePartCount.hpp"
 
 namespace Quibblo::GamesTesting {
 
@@ -56,27 +58,15 @@ class GameSceneWorld : public ::testing::Test {
     return done();
   }
 
-  // For a slide that ends by putting the slid-away area back at x = 0 under a copy that slid in:
-  // steps frames (at most `frames`) until the area's x, away, is back at zero, and returns how many
-  // pixels of the drawn screen changed in that frame. Nothing when it was never put back.
-  std::optional<size_t> PixelsChangedWhenPutBack(const std::function<float()>& x, int frames = 30) {
-    auto pixels = [] {
-      auto span = puddle::RenderSystem::Instance().RenderScreen().Pixels();
-      return std::vector<uint32_t>(span.begin(), span.end());
-    };
-    std::vector<uint32_t> before = pixels();
-    for (int f = 0; f < frames; ++f) {
-      const bool away = x() < -1.0f;
-      Frames(1);
-      std::vector<uint32_t> now = pixels();
-      if (away && x() > -1e-3f) {
-        size_t differing = 0;
-        for (size_t p = 0; p < now.size(); ++p) differing += now[p] != before[p];
-        return differing;
-      }
-      before = std::move(now);
+  // For a slide that ends by putting the slid-away area back at x = 0 under the copy that slid in:
+  // steps to the last tenth of a second of `slide` and returns the pixels that changed in the frame
+  // `area` came back (nothing when it was not away by then or did not come back).
+  std::optional<size_t> PixelsChangedWhenPutBack(const puddle::Ref<puddle::PlayableDirector>& slide,
+                                                 const puddle::Ref<puddle::SceneObject>& area) {
+    if (!Until([&] { return slide->Time() >= slide->Duration() - 0.1; }) || area->Position().x > -1.0f) {
+      return std::nullopt;
     }
-    return std::nullopt;
+    return PixelsChangedInTheFrameWhen([&] { return area->Position().x > -1e-3f; }, 30);
   }
 
   // A tap (down this frame, up the next) at the object's place on the screen.
@@ -102,15 +92,7 @@ class GameSceneWorld : public ::testing::Test {
 
   // Scene objects and components of the active scene, inactive ones included: what play must not
   // pile up.
-  size_t ScenePartCount() {
-    size_t n = 0;
-    std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
-      n += 1 + o.Components().size();
-      for (const auto& child : o.Children()) visit(*child);
-    };
-    for (const puddle::SceneObject* root : world_->Engine().ActiveScene()->GetRootObjects()) visit(*root);
-    return n;
-  }
+  size_t ScenePartCount() { return GamesTesting::ScenePartCount(world_->Engine()); }
 
   // Steps frame by frame, drawing each frame, until `happened()` holds after a step: the pixels that
   // this one step changed, or nothing when it did not happen within `frames`.

@@ -19,6 +19,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "tests/engine/support/TempDir.hpp"
 #include "tests/games/support/LongRunLength.hpp"
+#include "tests/games/support/ScenePartCount.hpp"
 #include "tests/games/top/ShellApp.hpp"
 
 namespace Quibblo::GamesTesting {
@@ -137,15 +138,7 @@ class ShellLongRun {
 
   // Objects and components of the game's scene, inactive ones included: what a game makes during
   // play and forgets to remove shows here even when it is hidden.
-  size_t CountSceneParts() {
-    size_t n = 0;
-    std::function<void(const puddle::SceneObject&)> visit = [&](const puddle::SceneObject& o) {
-      n += 1 + o.Components().size();
-      for (const auto& child : o.Children()) visit(*child);
-    };
-    for (const puddle::SceneObject* root : app_.Engine().ActiveScene()->GetRootObjects()) visit(*root);
-    return n;
-  }
+  size_t ScenePartCount() { return GamesTesting::ScenePartCount(app_.Engine()); }
 
   static long ResidentKb() {
     long pages = 0, resident = 0;
