@@ -45,6 +45,10 @@ to_game05() {
     to_game01
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game05/Button" "wait 120"
 }
+to_game07() {
+    to_game01
+    printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game07/Button" "wait 120"
+}
 to_game09() {
     to_game01
     printf '%s\n' "tap @MenuCanvas/Header/MenuButton" "wait 40" "tap @MenuCanvas/Panel/Pages/Page1/Game09/Button" "wait 120"
@@ -89,6 +93,11 @@ game01_targets() {
     for s in 0 1 2 3 4 5; do echo "tap @Layouts/LayoutPattern0/Slime$s"; done
     for s in 0 1 2 3 4 5 6; do echo "tap @Layouts/LayoutPattern1/Slime$s"; done
     for s in 0 1 2 3 4 5 6 7; do echo "tap @Layouts/LayoutPattern2/Slime$s"; done
+}
+# Game07: spots all over the room (most make a slime with its tap and voice; those that find a
+# bouncing slime make it vanish with the delete sound).
+game07_targets() {
+    printf 'tap %s\n' "320 500" "960 700" "640 1100" "300 1600" "980 1500" "640 400" "500 1800" "800 1000"
 }
 # Game09: the three dishes (each takes a tap again once its feeding has ended).
 game09_targets() { for p in Left Center Right; do echo "tap @MainWindow/Table/Food$p"; done; }

@@ -67,8 +67,10 @@ class ShellApp {
     catalog_->AddRoot(games_.Path());
     puddle::Log::SetMinimumLevel(puddle::LogLevel::Info);
     puddle::AttachAudioToEngine();
-    // The settings container only: the mini-games' master data is theirs (and their stand-ins need none).
+    // The settings container; the mini-games' master data only when a real game plays (as the app
+    // preloads it), since the stand-ins need none.
     if (catalog_->Contains("SettingContainer")) catalog_->LoadAssetObject("SettingContainer");
+    if (!realGames.empty() && catalog_->Contains("MasterDataContainer")) catalog_->LoadAssetObject("MasterDataContainer");
     SceneManager::Initialize();
     DisableAnalytics::OnRuntimeMethodLoad();
     catalog_->LoadScene("Launcher", puddle::LoadSceneMode::Single);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "games/common/EdgeWalls.hpp"
 
 namespace Quibblo::Game01::View::Game {
 
@@ -16,25 +17,8 @@ void Wall::Start() {
 }
 
 void Wall::Fit(puddle::Vector3 lower, puddle::Vector3 upper) {
-  const float width = upper.x - lower.x + kExtraWidth;
-  const float height = upper.y - lower.y;
-  const float half = kThickness / 2;
-  if (auto* top = boxColliderTop.Get()) {
-    top->SetSize({width, kThickness});
-    top->SetOffset({0, upper.y + half});
-  }
-  if (auto* bottom = boxColliderBottom.Get()) {
-    bottom->SetSize({width, kThickness});
-    bottom->SetOffset({0, lower.y - half});
-  }
-  if (auto* right = boxColliderRight.Get()) {
-    right->SetSize({kThickness, height});
-    right->SetOffset({upper.x + half, 0});
-  }
-  if (auto* left = boxColliderLeft.Get()) {
-    left->SetSize({kThickness, height});
-    left->SetOffset({lower.x - half, 0});
-  }
+  Common::FitEdgeWalls({boxColliderTop.Get(), boxColliderBottom.Get(), boxColliderRight.Get(), boxColliderLeft.Get()},
+                       {lower.x, lower.y}, {upper.x, upper.y}, upper.x - lower.x, upper.y - lower.y, kThickness, kExtraWidth);
 }
 
 }  // namespace Quibblo::Game01::View::Game
