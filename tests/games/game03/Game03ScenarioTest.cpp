@@ -30,11 +30,7 @@ class Game03ScenarioTest : public GamesTesting::GameSceneWorld {
     if (edit) {
       puddle::Json doc = Catalog().DocumentOf("Game03");
       edit(doc);
-      puddle::Scene& scene = Engine().CreateScene("Game03");
-      Engine().SetActiveScene(&scene);
-      puddle::DocumentBuilder builder("Game03.scene.json", &Catalog());
-      builder.Build(doc, &scene, nullptr);
-      builder.Activate();
+      LoadSceneFrom("Game03", doc);
     } else {
       LoadScene("Game03");
     }

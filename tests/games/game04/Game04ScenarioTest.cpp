@@ -56,11 +56,7 @@ class Game04ScenarioTest : public GamesTesting::GameSceneWorld {
       puddle::Json doc = Catalog().DocumentOf("Game04");
       for (auto& object : doc["objects"])
         if (object["name"] == "Interactor") edit(object["components"][0]["fields"]);
-      puddle::Scene& scene = Engine().CreateScene("Game04");
-      Engine().SetActiveScene(&scene);
-      puddle::DocumentBuilder builder("Game04.scene.json", &Catalog());
-      builder.Build(doc, &scene, nullptr);
-      builder.Activate();
+      LoadSceneFrom("Game04", doc);
     } else {
       LoadScene("Game04");
     }

@@ -40,11 +40,7 @@ class Game05ScenarioTest : public GamesTesting::GameSceneWorld {
       puddle::Json doc = Catalog().DocumentOf("Game05");
       for (auto& object : doc["objects"])
         if (object["name"] == "Interactor") edit(object["components"][0]["fields"]);
-      puddle::Scene& scene = Engine().CreateScene("Game05");
-      Engine().SetActiveScene(&scene);
-      puddle::DocumentBuilder builder("Game05.scene.json", &Catalog());
-      builder.Build(doc, &scene, nullptr);
-      builder.Activate();
+      LoadSceneFrom("Game05", doc);
     } else {
       LoadScene("Game05");
     }

@@ -37,11 +37,7 @@ class Game12ScenarioTest : public GamesTesting::GameSceneWorld {
       edit(doc);
       if (puddle::Scene* open = Engine().ActiveScene()) Engine().UnloadScene(open);
       Frames(1);
-      puddle::Scene& scene = Engine().CreateScene("Game12");
-      Engine().SetActiveScene(&scene);
-      puddle::DocumentBuilder builder("Game12.scene.json", &Catalog());
-      builder.Build(doc, &scene, nullptr);
-      builder.Activate();
+      LoadSceneFrom("Game12", doc);
     } else {
       LoadScene("Game12");
     }

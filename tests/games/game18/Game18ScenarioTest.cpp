@@ -36,11 +36,7 @@ class Game18ScenarioTest : public GamesTesting::GameSceneWorld {
           for (SlimeColor c : colours) list.push_back(std::string(puddle::EnumName(c)));
           object["components"][0]["fields"]["enabledSlimeColorList"] = list;
         }
-      puddle::Scene& scene = Engine().CreateScene("Game18");
-      Engine().SetActiveScene(&scene);
-      puddle::DocumentBuilder builder("Game18.scene.json", &Catalog());
-      builder.Build(doc, &scene, nullptr);
-      builder.Activate();
+      LoadSceneFrom("Game18", doc);
     } else {
       LoadScene("Game18");
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/content/Catalog.hpp"
+#include "engine/content/Document.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Random.hpp"
@@ -45,6 +46,14 @@ class GameSceneWorld : public ::testing::Test {
 
   void LoadScene(const std::string& address) {
     world_->Catalog().LoadScene(address, puddle::LoadSceneMode::Single);
+  }
+  // Opens the scene `address` built from `doc`, its document as the test changed it.
+  void LoadSceneFrom(const std::string& address, const puddle::Json& doc) {
+    puddle::Scene& scene = Engine().CreateScene(address);
+    Engine().SetActiveScene(&scene);
+    puddle::DocumentBuilder builder(address + ".scene.json", &Catalog());
+    builder.Build(doc, &scene, nullptr);
+    builder.Activate();
   }
   void Frames(int n) { world_->Engine().StepFrames(n); }
   void Seconds(double s) { world_->Engine().StepFrames(static_cast<int>(s * 60 + 0.5)); }
