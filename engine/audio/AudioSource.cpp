@@ -40,6 +40,7 @@ void AudioSource::StartMain(StartAt when, double value) {
   r.clip = c->Pcm();
   r.stream = c->Stream();
   r.volume = volume;
+  r.group = group;
   r.loop = loop;
   r.offsetFrames = std::exchange(startOffsetFrames_, 0);
   const double rate = AudioSystem::kSampleRate;
@@ -116,6 +117,7 @@ void AudioSource::PlayOneShot(Ref<AudioClip> oneShotClip, float volumeScale) {
   r.clip = c->Pcm();
   r.stream = c->Stream();
   r.volume = volume * scale;
+  r.group = group;
   VoiceId id = AudioSystem::Current().Start(std::move(r));
   if (paused_) AudioSystem::Current().Pause(id);
   Prune();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/content/Binding.hpp"
 #include "engine/core/Component.hpp"
@@ -18,6 +19,8 @@ class AudioSource : public Component {
   bool loop = false;
   float volume = 1.0f;
   bool playOnAwake = true;
+  // Which of the listener's volume settings the source follows (set before it plays).
+  AudioGroup group = AudioGroup::Effects;
 
   Ref<AudioClip> Clip() const { return clip; }
   // A different clip stops the main clip's playback (one-shots go on).

@@ -28,6 +28,10 @@ void AudioSystem::ResetCurrent() { CurrentSlot().reset(); }
 
 VoiceId AudioSystem::Start(VoiceRequest request) {
   VoiceId id = nextId_++;
+  // Forget voices that have ended now and then, so the table stays as small as what sounds.
+  if (voiceLevels_.size() >= 256) std::erase_if(voiceLevels_, [this](const auto& e) { return Status(e.first).phase == VoicePhase::Finished; });
+  voiceLevels_[id] = {request.group, request.volume};
+  request.volume = Scaled(request.group, request.volume);
   Command c{Command::Kind::Start, id};
   if (request.stream) c.reader = request.stream->OpenReader();
   c.request = std::move(request);
@@ -35,7 +39,29 @@ VoiceId AudioSystem::Start(VoiceRequest request) {
   return id;
 }
 
-void AudioSystem::SetVolume(VoiceId id, float volume) { pending_.push_back({Command::Kind::Volume, id, volume, {}}); }
+void AudioSystem::SetVolume(VoiceId id, float volume) {
+  AudioGroup group = AudioGroup::Effects;
+  if (auto it = voiceLevels_.find(id); it != voiceLevels_.end()) {
+    it->second.volume = volume;
+    group = it->second.group;
+  }
+  pending_.push_back({Command::Kind::Volume, id, Scaled(group, volume), {}});
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+  groupVolume_[static_cast<int>(group)] = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+  RescaleVoices();
+}
+
+void AudioSystem::SetMuted(bool muted) {
+  muted_ = muted;
+  RescaleVoices();
+}
+
+void AudioSystem::RescaleVoices() {
+  std::erase_if(voiceLevels_, [this](const auto& e) { return Status(e.first).phase == VoicePhase::Finished; });
+  for (const auto& [id, level] : voiceLevels_) pending_.push_back({Command::Kind::Volume, id, Scaled(level.group, level.volume), {}});
+}
 void AudioSystem::SetLoop(VoiceId id, bool loop) { pending_.push_back({Command::Kind::Loop, id, loop ? 1.0f : 0.0f, {}}); }
 void AudioSystem::Pause(VoiceId id) { pending_.push_back({Command::Kind::Pause, id, 0, {}}); }
 void AudioSystem::Resume(VoiceId id) { pending_.push_back({Command::Kind::Resume, id, 0, {}}); }

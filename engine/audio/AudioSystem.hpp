@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,9 @@ namespace puddle {
 
 class AudioOutputDevice;
 
+// What a sound is, for the listener's volume settings: music (background music, jingles) or an effect.
+enum class AudioGroup : uint8_t { Effects = 0, Music = 1 };
+
 struct VoiceRequest {
   std::shared_ptr<const AudioBuffer> clip;
   float volume = 1.0f;
@@ -29,6 +33,7 @@ struct VoiceRequest {
   int64_t frames = 0;  // the delay, or the clock frame, in mixer frames
   int64_t offsetFrames = 0;  // where in the clip to begin
   std::shared_ptr<const StreamedSound> stream;  // instead of `clip`: decoded while it plays
+  AudioGroup group = AudioGroup::Effects;
 };
 
 class AudioSystem {
@@ -50,6 +55,12 @@ class AudioSystem {
   // ---- main thread ----
   VoiceId Start(VoiceRequest request);
   void SetVolume(VoiceId id, float volume);
+  // The listener's settings, over every voice's own volume: a volume per group (0..1) and a mute
+  // for all sound. Voices already playing follow at once (with the mixer's short ramp).
+  void SetGroupVolume(AudioGroup group, float volume);
+  float GroupVolume(AudioGroup group) const { return groupVolume_[static_cast<int>(group)]; }
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
   void SetLoop(VoiceId id, bool loop);
   void Pause(VoiceId id);
   void Resume(VoiceId id);
@@ -93,6 +104,16 @@ class AudioSystem {
   };
 
   void ApplyCommands();  // under mutex_
+  float Scaled(AudioGroup group, float volume) const { return muted_ ? 0.0f : volume * GroupVolume(group); }
+  void RescaleVoices();
+
+  struct VoiceLevel {
+    AudioGroup group;
+    float volume;  // the voice's own, before the settings
+  };
+  std::map<VoiceId, VoiceLevel> voiceLevels_;  // main thread only; voices that may still sound
+  float groupVolume_[2] = {1.0f, 1.0f};
+  bool muted_ = false;
 
   std::vector<Command> pending_;       // main thread only
   std::vector<VoiceStatus> snapshot_;  // main thread only, sorted by id

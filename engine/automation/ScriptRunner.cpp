@@ -9,6 +9,7 @@
 
 #include "engine/automation/AutomationHooks.hpp"
 #include "engine/content/Document.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Exception.hpp"
 #include "engine/core/Input.hpp"
@@ -122,6 +123,8 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
       if (a.size() != 1) bad("screenshot needs a file name");
     } else if (c.verb == "quit") {
       if (!a.empty()) bad("quit takes no argument");
+    } else if (c.verb == "close") {
+      if (!a.empty()) bad("close takes no argument");
     } else {
       bad("unknown command '" + c.verb + "'");
     }
@@ -308,6 +311,13 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
   }
   if (c.verb == "quit") {
     finished_ = true;
+    return true;
+  }
+  if (c.verb == "close") {
+    // The window's close button: in kiosk mode the game hears of it, otherwise the run ends.
+    Platform* platform = Engine::HasCurrent() ? Engine::Current().GetPlatform() : nullptr;
+    if (platform && platform->Kiosk()) platform->PressCloseButton();
+    else if (Engine::HasCurrent()) Engine::Current().RequestQuit(0);
     return true;
   }
   return true;

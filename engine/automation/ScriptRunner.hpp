@@ -2,7 +2,7 @@
 // Runs an automation script between frames: input, waits and checks, one command a line.
 //   wait N | wait 1.5s | wait until <what expect takes> | tap X Y | tap @path/to/object |
 //   down ID X Y | move ID X Y | up ID | key NAME | expect scene NAME |
-//   expect object @path active|inactive|visible|onscreen | dump [FILE] | screenshot FILE.png | quit
+//   expect object @path active|inactive|visible|onscreen | dump [FILE] | screenshot FILE.png | close | quit
 //   (# starts a comment; screen pixels from the top-left). "wait until" waits for a condition
 //   that takes real time in a window (loading, animations) and fails after kUntilLimitFrames.
 //   "visible": active, no canvas group or colour on the way at alpha 0, something drawn, and its

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/automation/ScriptRunner.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/content/JsonText.hpp"
@@ -100,6 +101,8 @@ std::string UsageText(const std::string& program) {
   return "Usage: " + program + " [options]\n"
          "  --headless            run without a window (fixed 1/60 s frames, as fast as possible)\n"
          "  --fullscreen          open the window full screen\n"
+         "  --kiosk               kiosk mode: full screen, no pointer, closing asks the game first\n"
+         "  --mute                no sound for this run\n"
          "  --seed N              seed of the random generator (the same seed gives the same run)\n"
          "  --data-dir DIR        folder of the persistent data (default: the XDG data folder)\n"
          "  --scene ADDRESS       open this scene instead of the boot scene (development, tests)\n"
@@ -123,6 +126,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--headless") cl.headless = true;
     else if (a == "--fullscreen") cl.fullscreen = true;
+    else if (a == "--kiosk") cl.kiosk = true;
+    else if (a == "--mute") cl.mute = true;
     else if (a == "--development") cl.development = true;
     else if (a == "--help" || a == "-h") cl.help = true;
     else if (a == "--version") cl.version = true;
@@ -223,6 +228,7 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
   popt.screenHeight = cl.screenHeight;
   popt.screenGiven = cl.screenGiven;
   popt.fullscreen = cl.fullscreen;
+  popt.kiosk = cl.kiosk;
   popt.title = config.title.empty() ? config.name : config.title;
   if (!config.iconFile.empty()) popt.iconPath = FindInRoots(config.contentRoots, config.iconFile);
   std::unique_ptr<Platform> platform;
@@ -287,6 +293,7 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
       }
     }
     for (auto& hook : config.beforeFirstScene) Engine::SafeCall("Start hook", hook);
+    if (cl.mute) AudioSystem::Current().SetMuted(true);
 
     try {
       catalog.LoadScene(first, LoadSceneMode::Single);

@@ -28,6 +28,8 @@ struct ApplicationConfig {
 struct CommandLine {
   bool headless = false;
   bool fullscreen = false;
+  bool kiosk = false;
+  bool mute = false;
   bool development = false;
   bool help = false;
   bool version = false;

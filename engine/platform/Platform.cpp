@@ -6,6 +6,7 @@
 #include "engine/core/Exception.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/render/RedrawCheck.hpp"
 
 namespace puddle {
@@ -50,6 +51,7 @@ void Platform::OpenUrl(const std::string& url) {
 HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options, float frameDelta)
     : frameDelta_(frameDelta), webView_(std::make_unique<RecordingWebView>()) {
   Screen::SetSize(options.screenWidth, options.screenHeight);
+  SetKioskOption(options.kiosk);
   if (const char* folder = std::getenv("PUDDLE_VERIFY_REDRAW"); folder != nullptr && *folder != '\0')
     redrawCheck_ = std::make_unique<RedrawCheck>(folder);
 }
@@ -65,6 +67,21 @@ void HeadlessPlatform::Present() {
 void HeadlessPlatform::OpenUrl(const std::string& url) {
   openedUrls_.push_back(url);  // never leaves the machine in a headless run
   Log::Info("Headless: asked to open " + url);
+}
+
+void Platform::PressCloseButton() { closePressedFrame_ = Time::FrameCount(); }
+
+bool Platform::TakeCloseRequest() {
+  // Pressed before this frame began (events come in between frames), or during it.
+  const bool fresh = closePressedFrame_ >= 0 && Time::FrameCount() - closePressedFrame_ <= 1;
+  closePressedFrame_ = -1;
+  return fresh;
+}
+
+void Platform::SetKioskSetting(bool on) {
+  const bool was = Kiosk();
+  kioskSetting_ = on;
+  if (Kiosk() != was) ApplyKiosk();
 }
 
 void RegisterPlatform(const std::string& name, PlatformFactory factory) { Factories()[name] = std::move(factory); }

@@ -20,6 +20,7 @@ struct PlatformOptions {
   bool fullscreen = false;
   std::string title = "puddle";
   std::string iconPath;  // PNG for the window's icon, if any
+  bool kiosk = false;    // --kiosk: kiosk mode for the whole run
 };
 
 // A page shown over the game in a rectangle of the screen.
@@ -55,14 +56,31 @@ class Platform {
   std::filesystem::path PersistentDataPath() const { return persistentDataPath_; }
   void SetPersistentDataPath(std::filesystem::path path) { persistentDataPath_ = std::move(path); }
 
+  // Kiosk mode (for a child alone with the device): full screen, no pointer, and the window's close
+  // button only asks the game (TakeCloseRequest) instead of ending the run. On while either the
+  // game's setting or the run's option (PlatformOptions::kiosk) asks for it.
+  void SetKioskSetting(bool on);
+  bool Kiosk() const { return kioskSetting_ || kioskOption_; }
+  bool KioskByOption() const { return kioskOption_; }
+  // The window's close button, pressed in kiosk mode: the game may take it in the frame that
+  // follows; a press nobody took then is gone (a child's close in a game is not kept for later).
+  void PressCloseButton();
+  bool TakeCloseRequest();
+
   // Usage analytics and performance reporting: the game has none, and switches whatever exists off.
   std::map<std::string, bool>& Flags() { return flags_; }
 
  protected:
+  // Shows kiosk mode on the device (full screen, pointer) after it changed.
+  virtual void ApplyKiosk() {}
+  void SetKioskOption(bool on) { kioskOption_ = on; }
   std::vector<std::string> openedUrls_;
 
  private:
   std::filesystem::path persistentDataPath_;
+  bool kioskSetting_ = false;
+  bool kioskOption_ = false;
+  long long closePressedFrame_ = -1;
   std::map<std::string, bool> flags_{{"analytics", false}, {"performanceReporting", false}};
 };
 

@@ -24,7 +24,7 @@ class SceneManager : public puddle::Component {
                      Game11, Game12, Game13, Game14, Game15, Game16, Game17, Game18)
   PUDDLE_NESTED_ENUM(TopSceneName, Top)
   PUDDLE_NESTED_ENUM(SettingsSceneName, TopSettings, FAQ, License, PrivacyPolicy, Terms, TimerSettings, Tokushohou,
-                     TopParent)
+                     TopParent, TopSound)
   PUDDLE_NESTED_ENUM(SceneType, Game, Top, Settings)
   PUDDLE_NESTED_ENUM(MenuStatus, Close, Open)
   PUDDLE_NESTED_ENUM(CurtainStatus, Close, Open)

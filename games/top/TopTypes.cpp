@@ -5,12 +5,14 @@
 #include "games/top/attention/AttentionPresenter.hpp"
 #include "games/top/menu/MenuParts.hpp"
 #include "games/top/menu/MenuPresenter.hpp"
+#include "games/top/model/ParentSettings.hpp"
 #include "games/top/model/Tutorial.hpp"
 #include "games/top/settings/BackKeyHandler.hpp"
 #include "games/top/settings/CustomLoadSceneButton.hpp"
 #include "games/top/settings/DialogCloseButton.hpp"
 #include "games/top/settings/FAQWebView.hpp"
 #include "games/top/settings/Quit.hpp"
+#include "games/top/settings/SoundSettingsPage.hpp"
 #include "games/top/settings/TokushohouButtons.hpp"
 #include "games/top/settings/TreatSafeAreaUpper.hpp"
 #include "games/top/timer/LockButton.hpp"
@@ -40,10 +42,13 @@ void RegisterTopTypes() {
   r.RegisterComponent<CustomKeyEventHandler>("Quibblo.Top.CustomKeyEventHandler");
   r.RegisterComponent<CustomParentalGateBackKey>("Quibblo.Top.CustomParentalGateBackKey");
   r.RegisterComponent<Quit>("Quibblo.Top.Quit");
+  r.RegisterComponent<SoundSettingsPage>("Quibblo.Top.SoundSettingsPage");
+  r.RegisterComponent<KioskToggle>("Quibblo.Top.KioskToggle");
   r.RegisterComponent<TreatSafeAreaUpper>("Quibblo.Top.TreatSafeAreaUpper");
   r.RegisterComponent<SetTime>("Quibblo.Top.SetTime");
   r.RegisterComponent<LockButton>("Quibblo.Top.LockButton");
   Model::RegisterTutorialRecord();
+  Model::RegisterParentSettingRecords();
 }
 
 }  // namespace Quibblo::Top

@@ -35,6 +35,9 @@ MusicPlayer::MusicPlayer() {
   bgm->SetLoop(true);
   bgm->SetPlayOnAwake(false);
   me->SetPlayOnAwake(false);
+  // Both follow the listener's music volume; everything else is an effect.
+  bgm->group = puddle::AudioGroup::Music;
+  me->group = puddle::AudioGroup::Music;
   bgm_ = bgm;
   me_ = me;
   object_->SetActive(true);

@@ -24,8 +24,10 @@ bool IsOpenableUrl(const std::string& url) {
 SdlPlatform::SdlPlatform(const PlatformOptions& options) {
   WindowOptions w;
   w.title = options.title;
-  w.fullscreen = options.fullscreen;
+  w.fullscreen = options.fullscreen || options.kiosk;
   w.iconPath = options.iconPath;
+  fullscreenOption_ = options.fullscreen;
+  SetKioskOption(options.kiosk);
   if (options.screenGiven) {
     w.width = options.screenWidth;
     w.height = options.screenHeight;
@@ -37,6 +39,13 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) {
   Screen::SetSize(window_->RenderWidth(), window_->RenderHeight());
   Screen::SetSafeArea({0, 0, static_cast<float>(window_->RenderWidth()), static_cast<float>(window_->RenderHeight())});
   Screen::SetDpi(window_->Dpi());
+  if (Kiosk()) ApplyKiosk();
+}
+
+void SdlPlatform::ApplyKiosk() {
+  SDL_SetWindowFullscreen(window_->Handle(), Kiosk() || fullscreenOption_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Touch screens have no pointer to show; a mouse still taps.
+  SDL_ShowCursor(Kiosk() ? SDL_DISABLE : SDL_ENABLE);
 }
 
 SdlPlatform::~SdlPlatform() = default;
@@ -44,6 +53,12 @@ SdlPlatform::~SdlPlatform() = default;
 bool SdlPlatform::PumpEvents() {
   bool open = window_->PumpEvents();
   if (open && window_->Unseen()) open = SleepWhileUnseen();
+  // In kiosk mode the close button asks the game, which asks a grown-up, instead of ending the run.
+  if (!open && Kiosk()) {
+    window_->KeepOpen();
+    PressCloseButton();
+    open = true;
+  }
   int w = window_->RenderWidth(), h = window_->RenderHeight();
   if (Screen::Width() != w || Screen::Height() != h) {
     Screen::SetSize(w, h);

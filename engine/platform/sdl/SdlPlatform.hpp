@@ -23,12 +23,16 @@ class SdlPlatform : public Platform {
   void OpenUrl(const std::string& url) override;
   WebView* GetWebView() override { return webView_.get(); }
 
+ protected:
+  void ApplyKiosk() override;
+
   SdlWindow& Window() { return *window_; }
   long long PresentedFrames() const { return presented_; }
   // How often the game went to sleep because its window could not be seen.
   int UnseenPauses() const { return unseenPauses_; }
 
  private:
+  bool fullscreenOption_ = false;
   void SyncWebView();
   bool SleepWhileUnseen();
 

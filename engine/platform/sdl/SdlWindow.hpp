@@ -60,6 +60,8 @@ class SdlWindow {
   // Reads pending events into the engine's input; false once the window was closed.
   bool PumpEvents();
   bool CloseRequested() const { return closeRequested_; }
+  // Forgets a close request (kiosk mode passes it to the game instead).
+  void KeepOpen() { closeRequested_ = false; }
   // Minimised or hidden: nothing of the game can be seen.
   bool Unseen() const;
   // Sleeps until the window can be seen again (handling its events meanwhile); false once it was closed.

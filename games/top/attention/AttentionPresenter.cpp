@@ -3,12 +3,15 @@
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Log.hpp"
 #include "games/top/SceneManager.hpp"
+#include "games/top/model/ParentSettingsService.hpp"
 #include "games/top/model/TutorialService.hpp"
 #include "trellin/Core/ServiceContainer.hpp"
 
 namespace Quibblo::Top {
 
 void AttentionPresenter::Start() {
+  // The first scene after the store is loaded: the grown-ups' sound and kiosk settings take effect.
+  GetServiceContainer().Resolve<Model::ParentSettingsService>().Apply();
   auto& tutorial = GetServiceContainer().Resolve<Model::TutorialService>();
   const bool confirmed = tutorial.GetIsTutorial();
   puddle::Debug::Log("Is Tutorial?");

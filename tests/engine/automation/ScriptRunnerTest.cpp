@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.hpp"
+
 #include "engine/automation/AutomationHooks.hpp"
 #include "engine/automation/ScriptRunner.hpp"
 #include "engine/content/Binding.hpp"
@@ -118,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyStopCase{"TheGameQuitsBeforeTheChecks", "key escape\nwait 5\nexpect scene Title\n", {}, 1,
                       "the game quit after 1 frame); lines not run: 2, 3"},
         EarlyStopCase{"TheGameQuitsOnTheLastLine", "expect scene Lamp\nkey escape\n", {}, 0, ""},
+        // The window's close button: the run ends, unless kiosk mode hands it to the game (which here
+        // takes no notice).
+        EarlyStopCase{"TheWindowIsClosed", "close\nwait 5\nexpect scene Lamp\n", {}, 1,
+                      "the game quit after 1 frame); lines not run: 2, 3"},
+        EarlyStopCase{"TheWindowIsClosedInKioskMode", "close\nwait 5\nexpect scene Lamp\n", {"--kiosk"}, 0, ""},
         EarlyStopCase{"QuitEndsEarlyOnPurpose", "expect scene Lamp\nquit\nexpect scene Title\n", {"--frames", "10"}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -212,6 +219,15 @@ TEST(CommandLineOptions, BadValuesAreRefusedWithStatusTwo) {
     EXPECT_NE(err.find(options[0]), std::string::npos) << "the message names the option: " << err;
   }
   EXPECT_EQ(RunApp(dir, "quit\n", {"--seed", "0", "--frames", "5", "--content", (dir.Path() / "content").string()}), 0);
+}
+
+TEST(CommandLineOptions, MuteSilencesTheWholeRun) {
+  TempDir dir;
+  WriteLamp(dir);
+  AudioSystem::Current().SetMuted(false);
+  EXPECT_EQ(RunApp(dir, "quit\n", {"--mute"}), 0);
+  EXPECT_TRUE(AudioSystem::Current().Muted());
+  AudioSystem::Current().SetMuted(false);
 }
 
 TEST(EngineQuit, RequestQuitEndsTheRunWithItsStatus) {

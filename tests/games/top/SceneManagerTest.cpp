@@ -42,7 +42,7 @@ TEST(SceneManager, InitializeCreatesOneSurvivingInstanceWithTheSceneLists) {
   EXPECT_EQ(first->GameSceneList, games);
   EXPECT_EQ(first->TopSceneList, std::vector<std::string>{"Top"});
   EXPECT_EQ(first->SettingSceneList, (std::vector<std::string>{"TopSettings", "FAQ", "License", "PrivacyPolicy",
-                                                                "Terms", "TimerSettings", "Tokushohou", "TopParent"}));
+                                                                "Terms", "TimerSettings", "Tokushohou", "TopParent", "TopSound"}));
   EXPECT_EQ(first->sceneType, SceneManager::SceneType::Top);
 }
 
@@ -110,6 +110,7 @@ TEST(SceneManager, ChangeCurrentSceneTypeFollowsTheLists) {
   // Each case starts from Top; a name in no list leaves the kind as it was.
   const Case cases[] = {{"Game07", SceneManager::SceneType::Game},   {"Game18", SceneManager::SceneType::Game},
                         {"Top", SceneManager::SceneType::Top},        {"TopParent", SceneManager::SceneType::Settings},
+                        {"TopSound", SceneManager::SceneType::Settings},
                         {"FAQ", SceneManager::SceneType::Settings},  {"Title", SceneManager::SceneType::Top},
                         {"Launcher", SceneManager::SceneType::Top},  {"game01", SceneManager::SceneType::Top}};
   for (const auto& c : cases) {

@@ -4,7 +4,9 @@
 // start hooks, then the launcher. Taps go through the event system at the object's screen point.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,14 @@
 #include "trellin/UI/ParentalGatePanel.hpp"
 
 namespace Quibblo::Top::testing {
+
+// A file's whole content, byte for byte (empty when it cannot be read).
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 class ShellApp {
  public:

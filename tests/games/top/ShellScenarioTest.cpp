@@ -13,19 +13,9 @@
 #include "trellin/Message/PlayMEStartMessage.hpp"
 
 using Quibblo::Top::SceneManager;
+using Quibblo::Top::testing::ReadFile;
 using Quibblo::Top::testing::ShellApp;
 using puddle::testing::TempDir;
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
 
 TEST(ShellScenario, FirstStartShowsTheNoticeAndStoresTheConfirmationExactly) {
   TempDir data;

@@ -32,7 +32,7 @@ class ShellTestWorld {
   explicit ShellTestWorld(std::vector<std::string> games = {"Game01", "Game02"}) {
     puddle::Random::InitState(7);
     for (const char* name : {"Launcher", "Title", "Top", "TopSettings", "FAQ", "License", "PrivacyPolicy", "Terms",
-                             "TimerSettings", "Tokushohou", "TopParent", "AddCurtain"}) {
+                             "TimerSettings", "Tokushohou", "TopParent", "TopSound", "AddCurtain"}) {
       dir_.Write(std::string(name) + ".scene.json", MarkerScene(name));
     }
     for (const auto& game : games) dir_.Write(game + ".scene.json", MarkerScene(game));
