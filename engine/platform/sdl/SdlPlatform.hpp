@@ -23,16 +23,15 @@ class SdlPlatform : public Platform {
   void OpenUrl(const std::string& url) override;
   WebView* GetWebView() override { return webView_.get(); }
 
- protected:
-  void ApplyKiosk() override;
-
   SdlWindow& Window() { return *window_; }
   long long PresentedFrames() const { return presented_; }
   // How often the game went to sleep because its window could not be seen.
   int UnseenPauses() const { return unseenPauses_; }
 
+ protected:
+  void ApplyKiosk() override;
+
  private:
-  bool fullscreenOption_ = false;
   void SyncWebView();
   bool SleepWhileUnseen();
 
@@ -42,6 +41,7 @@ class SdlPlatform : public Platform {
   long long presented_ = 0;
   bool hadFocus_ = false;
   int unseenPauses_ = 0;
+  bool fullscreenOption_ = false;
 };
 
 // Makes "sdl" available to CreatePlatform (the program's default backend).
