@@ -8,7 +8,7 @@
 namespace puddle {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kGroupFrame = 1.0 / 60.0;
 
 // The listener's settings over the voices: a steady music voice (0.4) and a steady effect (0.2)
 // mixed together, the level read at the end of each frame (past the mixer's 5 ms ramps).
@@ -25,7 +25,7 @@ class AudioGroupTest : public ::testing::Test {
     Frame();
   }
   float Frame() {
-    audio.Submit(kFrame);
+    audio.Submit(kGroupFrame);
     return last;
   }
   AudioSystem audio;
