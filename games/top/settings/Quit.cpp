@@ -26,6 +26,13 @@ void Quit::Start() {
 }
 
 void Quit::Update() {
+  // Presented a frame after the key: in the key's own frame the new gate's back-key handler would
+  // take the same press as the gate's close.
+  if (presentGate_) {
+    presentGate_ = false;
+    if (auto* gate = parentalGatePanel.Get()) gate->Present();
+    return;
+  }
   puddle::Platform* platform = CurrentPlatform();
   const bool kiosk = platform != nullptr && platform->Kiosk();
   const bool closePressed = platform != nullptr && platform->TakeCloseRequest();
@@ -39,7 +46,7 @@ void Quit::Update() {
     return;
   }
   // A child alone with the device must not end the game by accident: a grown-up passes the gate.
-  if (auto* gate = parentalGatePanel.Get()) gate->Present();
+  presentGate_ = parentalGatePanel.Get() != nullptr;
 }
 
 void Quit::OnClickQuitButton() {

@@ -25,6 +25,9 @@ class Quit : public puddle::Component {
  protected:
   void Start() override;
   void Update() override;
+
+ private:
+  bool presentGate_ = false;
 };
 
 }  // namespace Quibblo::Top
