@@ -43,7 +43,7 @@ SdlPlatform::SdlPlatform(const PlatformOptions& options) {
 }
 
 void SdlPlatform::ApplyKiosk() {
-  SDL_SetWindowFullscreen(window_->Handle(), Kiosk() || fullscreenOption_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_->SetFullscreen(Kiosk() || fullscreenOption_);
   // Touch screens have no pointer to show; a mouse still taps.
   SDL_ShowCursor(Kiosk() ? SDL_DISABLE : SDL_ENABLE);
 }
@@ -54,7 +54,8 @@ bool SdlPlatform::PumpEvents() {
   bool open = window_->PumpEvents();
   if (open && window_->Unseen()) open = SleepWhileUnseen();
   // In kiosk mode the close button asks the game, which asks a grown-up, instead of ending the run.
-  if (!open && Kiosk()) {
+  // A quit without it (SIGTERM, the session ending) still ends the run.
+  if (!open && Kiosk() && window_->ClosedByItsButton()) {
     window_->KeepOpen();
     PressCloseButton();
     open = true;

@@ -118,8 +118,21 @@ SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(2
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) FitToDisplay(options, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  windowedX_ = x;
+  windowedY_ = y;
+  windowedWidth_ = w;
+  windowedHeight_ = h;
+  SDL_Rect display;
+  if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen_ = true;
+    x = display.x;
+    y = display.y;
+    w = display.w;
+    h = display.h;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (window_ == nullptr) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -197,6 +210,27 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindow::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      Log::Warning(std::string("The window cannot go full screen: ") + SDL_GetError());
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
+  fullscreen_ = on;
+  UpdateGeometry();
+}
+
 void SdlWindow::UpdateGeometry() {
   int ww = 1, wh = 1, pw = 1, ph = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -233,6 +267,8 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
     if (gpu_ && e.type == SDL_RENDER_DEVICE_RESET) gpu_->ForgetTextures();
     exposed_ = true;
   }
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closeButton_ = true;
+  if (e.type == SDL_QUIT && !closeButton_) quitAlone_ = true;
   if (translator_.Handle(e)) closeRequested_ = true;
 }
 

@@ -60,8 +60,14 @@ class SdlWindow {
   // Reads pending events into the engine's input; false once the window was closed.
   bool PumpEvents();
   bool CloseRequested() const { return closeRequested_; }
-  // Forgets a close request (kiosk mode passes it to the game instead).
-  void KeepOpen() { closeRequested_ = false; }
+  // The close request came from the window's close button, not from a quit alone (a signal: the
+  // session or the system ending the program).
+  bool ClosedByItsButton() const { return closeRequested_ && closeButton_ && !quitAlone_; }
+  // Forgets a close request (kiosk mode passes the close button's to the game instead).
+  void KeepOpen() {
+    closeRequested_ = false;
+    closeButton_ = false;
+  }
   // Minimised or hidden: nothing of the game can be seen.
   bool Unseen() const;
   // Sleeps until the window can be seen again (handling its events meanwhile); false once it was closed.
@@ -77,6 +83,12 @@ class SdlWindow {
   bool UsesGpu() const { return gpu_ != nullptr; }
   const SdlGpuRenderer* Gpu() const { return gpu_.get(); }
   void Present(const RenderQueue& frame);
+
+  // Full screen on the window's display, or back to the window it was. The window also takes the
+  // display's place and size itself: an X server without a window manager (a bare kiosk session)
+  // never acts on the full-screen request, and the game would draw past the window's edges.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const { return fullscreen_; }
 
   SdlEventTranslator& Translator() { return translator_; }
   SDL_Window* Handle() const { return window_; }
@@ -104,6 +116,10 @@ class SdlWindow {
   bool gpuShowsFrame_ = false;
   void* attachedPixels_ = nullptr;  // the window surface's memory that frame_ draws into
   bool closeRequested_ = false;
+  bool closeButton_ = false;  // the window's close button was pressed (SDL then also sends a quit)
+  bool quitAlone_ = false;    // a quit came without the close button
+  bool fullscreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;  // to go back to
   bool exposed_ = true;       // the display needs the whole frame again
   uint64_t lastPresent_ = 0;
   SdlEventTranslator translator_;

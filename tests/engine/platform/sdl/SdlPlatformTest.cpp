@@ -80,4 +80,30 @@ TEST_F(OffscreenWindow, AWindowClosedWhileHiddenEndsTheLoop) {
   SDL_ShowWindow(window);
 }
 
+TEST_F(OffscreenWindow, InKioskModeTheCloseButtonAsksTheGameAndAQuitAloneStillEndsTheRun) {
+  platform_->SetKioskSetting(true);
+  ASSERT_TRUE(platform_->PumpEvents());
+  auto push = [this](bool closeButton) {
+    if (closeButton) {
+      SDL_Event close{};
+      close.type = SDL_WINDOWEVENT;
+      close.window.event = SDL_WINDOWEVENT_CLOSE;
+      close.window.windowID = SDL_GetWindowID(platform_->Window().Handle());
+      SDL_PushEvent(&close);
+    }
+    SDL_Event quit{};  // SDL follows the last window's close with a quit; a signal sends it alone
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+
+  push(true);
+  EXPECT_TRUE(platform_->PumpEvents()) << "the close button ended a kiosk run";
+  EXPECT_TRUE(platform_->TakeCloseRequest());
+  EXPECT_TRUE(platform_->PumpEvents());
+  EXPECT_FALSE(platform_->TakeCloseRequest()) << "one press was taken twice";
+
+  push(false);
+  EXPECT_FALSE(platform_->PumpEvents()) << "a quit without the close button was kept from the run";
+}
+
 }  // namespace puddle
