@@ -2,9 +2,11 @@
 # Installs the build into a temporary prefix, moves the installed tree to another prefix and plays a
 # short script there: the installed game must find everything relative to itself and name no
 # folder of the sources or of the build.
-# Usage: install-and-play.sh BUILD_DIR SOURCE_DIR VERSION SCRIPT with-helper|no-helper plain|sanitized
+# Usage: install-and-play.sh BUILD_DIR SOURCE_DIR VERSION SCRIPT with-helper|no-helper plain|sanitized TOUR_SCRIPT [OPTION...]
+# (the options, such as --content for stand-ins of games not in the build, go to the tour only)
 set -eu
-build=$1 source=$2 version=$3 script=$4 helper=$5 build_kind=$6
+build=$1 source=$2 version=$3 script=$4 helper=$5 build_kind=$6 tour=$7
+shift 7
 work=$(mktemp -d "${TMPDIR:-/tmp}/slime-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "install-and-play: $*" >&2; exit 1; }
@@ -49,6 +51,7 @@ got=$($command --version)
 
 cd "$work"
 $command --headless --seed 5 --log-level error --data-dir "$work/data" --script "$script" || fail "the script did not play through"
+$command --headless --seed 5 --log-level error --data-dir "$work/tour-data" --script "$tour" "$@" || fail "the tour did not play through"
 # It writes with the fonts it ships, not with the system's (where strace can trace): the notice
 # page has Japanese text in both faces.
 if command -v strace >/dev/null 2>&1 && strace -f -qq -e trace=openat -o "$work/trace" true 2>/dev/null; then

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Input.hpp"
@@ -129,12 +132,49 @@ void SdlPlatform::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open '" + url + "': " + SDL_GetError());
 }
 
+std::string LinesForCoreFonts(const std::string& text) {
+  std::string kept;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    // UTF-8 lead bytes above 0xC3 start characters beyond U+00FF.
+    const bool latin = std::none_of(line.begin(), line.end(), [](unsigned char c) { return c >= 0xC4; });
+    if (latin && !line.empty()) kept += (kept.empty() ? "" : "\n") + line;
+    start = end + 1;
+  }
+  return kept.empty() ? text : kept;
+}
+
+namespace {
+
+// Whether SDL can show its message boxes through zenity (GTK, which draws any script): it tries that
+// before its own X11 box.
+bool HasZenity() {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string folders = path;
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    if (!folder.empty() && access((folder + "/zenity").c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 void RegisterSdlPlatform() {
   RegisterPlatform("sdl", [](const PlatformOptions& options) -> std::unique_ptr<Platform> {
     return std::make_unique<SdlPlatform>(options);
   });
   RegisterMessageBox("sdl", [](const std::string& title, const std::string& text) {
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+    const std::string shown = HasZenity() ? text : LinesForCoreFonts(text);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), shown.c_str(), nullptr) == 0;
   });
 }
 

@@ -2,6 +2,7 @@
 // The desktop backend: an SDL window the frame is drawn into, mouse and touch input, the display's
 // pace, the system browser for outside pages and a web view overlay for pages shown in the game.
 #include <memory>
+#include <string>
 
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/sdl/OverlayWebView.hpp"
@@ -50,5 +51,10 @@ void RegisterSdlPlatform();
 // Whether an address may be handed to the system browser: web and mail addresses only, so that
 // content can never start programs or open local files.
 bool IsOpenableUrl(const std::string& url);
+
+// The lines of a message that the X server's core fonts can draw (Latin-1 at most): SDL's own
+// message box on X11 draws with them, and a Japanese line there comes out as garbage. All of the
+// text when no line would remain.
+std::string LinesForCoreFonts(const std::string& text);
 
 }  // namespace puddle

@@ -80,6 +80,20 @@ TEST_F(OffscreenWindow, AWindowClosedWhileHiddenEndsTheLoop) {
   SDL_ShowWindow(window);
 }
 
+TEST(LinesForCoreFonts, KeepsTheLinesLatinFontsCanDrawOrAllWhenNoneWould) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"スライムパレードは もう ひらいています。\nSlime Parade is already running.", "Slime Parade is already running."},
+      {"Already running.\nDéjà lancé.", "Already running.\nDéjà lancé."},
+      {"Line one\n\nにほんご\nLine two", "Line one\nLine two"},
+      {"にほんごだけ", "にほんごだけ"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LinesForCoreFonts(c.text), c.shown) << c.text;
+}
+
 TEST_F(OffscreenWindow, InKioskModeTheCloseButtonAsksTheGameAndAQuitAloneStillEndsTheRun) {
   platform_->SetKioskSetting(true);
   ASSERT_TRUE(platform_->PumpEvents());
