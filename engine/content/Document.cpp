@@ -21,7 +21,7 @@ DocumentBuilder::DocumentBuilder(std::string documentName, Catalog* catalog, std
   if (!address.empty()) chain_.push_back(std::move(address));
   ctx_.document = documentName_;
   ctx_.resolveReference = [this](const Json& ref) { return ResolveReference(ref); };
-  if (catalog_) ctx_.loadAsset = [this](const std::string& address) { return catalog_->LoadAssetObject(address); };
+  if (catalog_) ctx_.loadAsset = [this](const std::string& assetAddress) { return catalog_->LoadAssetObject(assetAddress); };
 }
 
 DocumentBuilder::~DocumentBuilder() = default;

@@ -84,19 +84,19 @@ void EventSystem::OnDestroy() {
 }
 
 void EventSystem::SortResults(std::vector<RaycastResult>& results) {
-  struct Key {
+  struct SortKey {
     bool overlay;
     int overlayOrder;
     float cameraDepth;
   };
   auto keyOf = [](const RaycastResult& r) {
     BaseRaycaster* m = r.module.Get();
-    if (m == nullptr) return Key{false, 0, -1e30f};
+    if (m == nullptr) return SortKey{false, 0, -1e30f};
     Camera* cam = m->EventCamera();
-    return Key{m->IsOverlay(), m->OverlayOrder(), cam ? cam->depth : -1e30f};
+    return SortKey{m->IsOverlay(), m->OverlayOrder(), cam ? cam->depth : -1e30f};
   };
   std::stable_sort(results.begin(), results.end(), [&](const RaycastResult& a, const RaycastResult& b) {
-    Key ka = keyOf(a), kb = keyOf(b);
+    SortKey ka = keyOf(a), kb = keyOf(b);
     if (ka.overlay != kb.overlay) return ka.overlay;
     if (ka.overlay && ka.overlayOrder != kb.overlayOrder) return ka.overlayOrder > kb.overlayOrder;
     if (!ka.overlay && ka.cameraDepth != kb.cameraDepth) return ka.cameraDepth > kb.cameraDepth;

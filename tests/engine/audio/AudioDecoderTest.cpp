@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WavCase{"float64_mono", {WavEncoding::Float64, 1, 8000}, 1e-7f},
                       WavCase{"extensible_pcm16", {WavEncoding::Pcm16, 2, 48000, true}, 1e-4f},
                       WavCase{"extensible_float", {WavEncoding::Float32, 1, 48000, true}, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(AudioBufferForm, CompactAndExpandKeepSixteenBitValuesExactly) {
   AudioBuffer b;
@@ -173,7 +173,7 @@ TEST_P(BadSoundTest, IsAnErrorNamingTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, BadSoundTest, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(OggVorbisDecode, DecodesTheFixtureTone) {
   auto bytes = testclips::ReadFile(kFixtures + "tone440_mono_44k.ogg");

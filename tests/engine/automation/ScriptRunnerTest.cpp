@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"WaitUntilTheLightComesOn", "wait until object @Lamp/Light active\nwait until object @Lamp/Light inactive\nexpect object @Lamp/Light inactive\n", 0},
         ScriptCase{"WaitUntilHoldingAlready", "wait until scene Lamp\n", 0},
         ScriptCase{"WaitUntilNeverHolds", "wait until scene Title\nexpect scene Lamp\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A script that stops before its last line has not shown that its later checks hold.
 struct EarlyStopCase {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "the game quit after 1 frame); lines not run: 2, 3"},
         EarlyStopCase{"TheWindowIsClosedInKioskMode", "close\nwait 5\nexpect scene Lamp\n", {"--kiosk"}, 0, ""},
         EarlyStopCase{"QuitEndsEarlyOnPurpose", "expect scene Lamp\nquit\nexpect scene Title\n", {"--frames", "10"}, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // What a person would see: an overlay canvas on the default 1278x2048 screen, one canvas unit a pixel.
 struct VisibleCase {

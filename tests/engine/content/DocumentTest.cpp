@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"'Sleepy' is not a value of Mood"}},
         // Built by the document builder, whose every level is a call: this once overflowed the stack.
         BadDocumentCase{"NestedTooDeeply", DeeplyNestedScene(), {"Demo.scene.json", "nests deeper than 128 levels"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(DocumentTest, UnknownAddressesGoThroughTheFailureHandler) {
   catalog.AddRoot(dir.Path());

@@ -223,7 +223,7 @@ TEST_F(DarkSearchOnAPhone, EachInstanceOfABurstTemplateBurstsWhereItIsAndIsGoneA
 
 // A phone and a tablet.
 INSTANTIATE_TEST_SUITE_P(Screens, DarkSearchCheck, ::testing::Values(std::pair{720, 1280}, std::pair{1536, 2048}),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+                         [](const auto& paramInfo) { return std::to_string(paramInfo.param.first) + "x" + std::to_string(paramInfo.param.second); });
 
 }  // namespace
 }  // namespace puddle

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"PairwiseDifferences",
                      [](Observable<int> o) { return o.Pairwise().Select([](const Pair<int>& p) { return p.Current - p.Previous; }); },
                      {1, 4, 9}, {3, 5}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(OperatorsMore, TakeOfAPropertyCompletesDuringSubscribe) {
   ReactiveProperty<int> p(1);

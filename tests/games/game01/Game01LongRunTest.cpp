@@ -112,7 +112,7 @@ TEST_P(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestOrGoesUnderTheMenuButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Game01LongRunTest, ::testing::Values(std::pair{1278, 2048}, std::pair{1080, 2340}),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+                         [](const auto& paramInfo) { return std::to_string(paramInfo.param.first) + "x" + std::to_string(paramInfo.param.second); });
 
 }  // namespace
 }  // namespace Quibblo::Game01

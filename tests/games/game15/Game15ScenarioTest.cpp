@@ -109,7 +109,7 @@ TEST_P(Game15EveryKindTest, WipingEverySpeckFinishesTheSlimeAndTheNextSlidesIn) 
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Game15EveryKindTest,
                          ::testing::Values(SlimeType::Orange, SlimeType::Crovan, SlimeType::Drossel, SlimeType::Fizzet),
-                         [](const auto& info) { return std::string(puddle::EnumName(info.param)); });
+                         [](const auto& paramInfo) { return std::string(puddle::EnumName(paramInfo.param)); });
 
 TEST_F(Game15ScenarioTest, TheColourKindsPaintTheOrdinarySlime) {
   struct Case {

@@ -174,7 +174,7 @@ TEST_P(Game16EveryDrawingTest, PaintingTheBodyFinishesItAndTheNextSlimeSlidesIn)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Game16EveryDrawingTest,
                          ::testing::Values(SlimeType::LightBlue, SlimeType::Red, SlimeType::Fizzet, SlimeType::Drossel),
-                         [](const auto& info) { return std::string(puddle::EnumName(info.param)); });
+                         [](const auto& paramInfo) { return std::string(puddle::EnumName(paramInfo.param)); });
 
 // The drawing, its mask and its points line up: every point to paint lies on the body, paint
 // shows nowhere but on the body, and paint at every point covers the whole body.
@@ -239,7 +239,7 @@ TEST_P(Game16DrawingLinesUpTest, PaintStaysOnTheBodyAndCoversIt) {
 
 INSTANTIATE_TEST_SUITE_P(Drawings, Game16DrawingLinesUpTest,
                          ::testing::Values(SlimeType::Yellow, SlimeType::Fizzet, SlimeType::Drossel),
-                         [](const auto& info) { return std::string(puddle::EnumName(info.param)); });
+                         [](const auto& paramInfo) { return std::string(puddle::EnumName(paramInfo.param)); });
 
 TEST_F(Game16ScenarioTest, TapsOffTheSlimePaintNothing) {
   Open(DevOf(SlimeType::Pink));

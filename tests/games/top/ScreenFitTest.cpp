@@ -108,6 +108,6 @@ TEST_P(ScreenFit, EveryButtonFrameAndPanelOfEveryShellScreenIsWhollyOnScreen) {
 INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, ScreenFit,
                          ::testing::Values(ScreenSize{1080, 2340}, ScreenSize{1170, 2532}, ScreenSize{1536, 2048},
                                            ScreenSize{1668, 2388}, ScreenSize{720, 1280}, ScreenSize{1278, 2048}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& paramInfo) {
+                           return std::to_string(paramInfo.param.width) + "x" + std::to_string(paramInfo.param.height);
                          });
