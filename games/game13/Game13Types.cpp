@@ -4,7 +4,6 @@
 #include "games/game13/model/MasterData.hpp"
 #include "games/game13/presenter/GamePresenter.hpp"
 #include "games/game13/view/game/SlimeManager.hpp"
-#include "games/game13/view/game/SoundManager.hpp"
 #include "games/game13/view/game/TouchArea.hpp"
 #include "games/game13/view/game/TowerTimelineManager.hpp"
 
@@ -16,7 +15,6 @@ void RegisterGame13Types() {
   r.RegisterComponent<View::Game::TowerTimelineManager>(View::Game::TowerTimelineManager::kTypeName);
   r.RegisterComponent<View::Game::TouchArea>(View::Game::TouchArea::kTypeName);
   r.RegisterComponent<View::Game::SlimeManager>(View::Game::SlimeManager::kTypeName);
-  r.RegisterComponent<View::Game::SoundManager>(View::Game::SoundManager::kTypeName);
   r.RegisterComponent<Presenter::GamePresenter>(Presenter::GamePresenter::kTypeName);
 }
 

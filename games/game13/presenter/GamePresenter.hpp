@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/content/Binding.hpp"
+#include "games/common/SoundManager.hpp"
 #include "games/game13/model/MasterData.hpp"
 #include "games/game13/view/game/SlimeManager.hpp"
-#include "games/game13/view/game/SoundManager.hpp"
 #include "games/game13/view/game/TouchArea.hpp"
 #include "games/game13/view/game/TowerTimelineManager.hpp"
 #include "trellin/Core/PresenterBase.hpp"
@@ -36,7 +36,7 @@ class GamePresenter : public Trellin::PresenterBase {
   puddle::Ref<View::Game::SlimeManager> slimeManager;
   puddle::Ref<View::Game::TouchArea> touchArea;
   std::vector<puddle::Ref<View::Game::TowerTimelineManager>> timelineManagers;
-  puddle::Ref<View::Game::SoundManager> soundManager;
+  puddle::Ref<Common::SoundManager> soundManager;
 
  protected:
   void Start() override;

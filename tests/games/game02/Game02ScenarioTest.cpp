@@ -178,17 +178,7 @@ TEST_F(Game02ScenarioTest, AHalfWithoutScenesIsNamed) {
   for (auto& object : doc["objects"])
     if (object["name"] == "Presenter")
       object["components"][0]["fields"]["timelineForAreaDictionary"]["keyValuePairs"][1]["value"] = puddle::Json::array();
-  puddle::Scene& scene = Engine().CreateScene("Game02");
-  Engine().SetActiveScene(&scene);
-  puddle::DocumentBuilder builder("Game02.scene.json", &Catalog());
-  builder.Build(doc, &scene, nullptr);
-  std::string failure;
-  try {
-    builder.Activate();
-    Frames(1);
-  } catch (const puddle::InvalidOperationException& e) {
-    failure = e.what();
-  }
+  std::string failure = ActivationFailureOf("Game02", doc);
   for (const auto& line : errors) failure += line;
   EXPECT_NE(failure.find("Lower area of game 2 has no scenes"), std::string::npos) << failure;
 }

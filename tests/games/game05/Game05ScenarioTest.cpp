@@ -273,17 +273,7 @@ TEST_F(Game05ScenarioTest, AnItemMissingFromTheSceneIsNamed) {
       auto& pairs = object["components"][0]["fields"]["itemDictionary"]["keyValuePairs"];
       pairs.erase(1);  // the bell
     }
-  puddle::Scene& scene = Engine().CreateScene("Game05");
-  Engine().SetActiveScene(&scene);
-  puddle::DocumentBuilder builder("Game05.scene.json", &Catalog());
-  builder.Build(doc, &scene, nullptr);
-  std::string failure;
-  try {
-    builder.Activate();
-    Frames(1);
-  } catch (const puddle::InvalidOperationException& e) {
-    failure = e.what();
-  }
+  std::string failure = ActivationFailureOf("Game05", doc);
   for (const auto& line : errors) failure += line;
   EXPECT_NE(failure.find("no item for Bell"), std::string::npos) << failure;
 }

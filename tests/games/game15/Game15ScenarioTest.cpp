@@ -35,12 +35,7 @@ class Game15ScenarioTest : public GamesTesting::GameSceneWorld {
  protected:
   // Loads the real scene with every new slime of `pattern` (the master data's choice otherwise).
   void Open(std::optional<SlimePattern> pattern = std::nullopt) {
-    Catalog().LoadAssetObject("MasterDataContainer");
-    master = Model::MasterData::Current();
-    ASSERT_TRUE(master) << "game 15's master data is not in the container";
-    if (pattern) master->type = *pattern;
-    LoadScene("Game15");
-    Frames(2);  // the slime's colliders are in place from the second frame
+    ASSERT_NO_FATAL_FAILURE(OpenGameWithKind(15, pattern, master));
     presenter = &The<Presenter::GamePresenter>();
   }
   SlimeContainer& Active() const { return *presenter->ActiveSlime(); }

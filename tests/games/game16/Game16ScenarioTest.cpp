@@ -37,12 +37,7 @@ class Game16ScenarioTest : public GamesTesting::GameSceneWorld {
  protected:
   // Loads the real scene with every new slime of `type` (the master data's choice otherwise).
   void Open(std::optional<SlimeTypeDev> type = std::nullopt) {
-    Catalog().LoadAssetObject("MasterDataContainer");
-    master = Model::MasterData::Current();
-    ASSERT_TRUE(master) << "game 16's master data is not in the container";
-    if (type) master->type = *type;
-    LoadScene("Game16");
-    Frames(2);  // the first frame makes the slime; its colliders are in place on the next
+    ASSERT_NO_FATAL_FAILURE(OpenGameWithKind(16, type, master));
     presenter = &The<Presenter::GamePresenter>();
   }
   Slime& Active() const { return *presenter->ActiveSlime(); }

@@ -48,12 +48,31 @@ class GameSceneWorld : public ::testing::Test {
     world_->Catalog().LoadScene(address, puddle::LoadSceneMode::Single);
   }
   // Opens the scene `address` built from `doc`, its document as the test changed it.
-  void LoadSceneFrom(const std::string& address, const puddle::Json& doc) {
-    puddle::Scene& scene = Engine().CreateScene(address);
-    Engine().SetActiveScene(&scene);
-    puddle::DocumentBuilder builder(address + ".scene.json", &Catalog());
-    builder.Build(doc, &scene, nullptr);
-    builder.Activate();
+  void LoadSceneFrom(const std::string& address, const puddle::Json& doc) { BuildSceneFrom(address, doc)->Activate(); }
+  // For a document the game must refuse: builds it as LoadSceneFrom does, then activates it and
+  // steps a frame; what the activation or the frame threw (empty when neither did).
+  std::string ActivationFailureOf(const std::string& address, const puddle::Json& doc) {
+    std::unique_ptr<puddle::DocumentBuilder> builder = BuildSceneFrom(address, doc);
+    try {
+      builder->Activate();
+      Frames(1);
+    } catch (const puddle::InvalidOperationException& e) {
+      return e.what();
+    }
+    return {};
+  }
+
+  // Loads the master data container as the app does, chooses the kind of every new slime of game
+  // `game` (its master data's `type`; the data's own choice when none is given), then opens the
+  // game's scene and steps the two frames after which its first slime's colliders are in place.
+  template <class MasterData, class Kind>
+  void OpenGameWithKind(int game, std::optional<Kind> kind, puddle::Ref<MasterData>& master) {
+    Catalog().LoadAssetObject("MasterDataContainer");
+    master = MasterData::Current();
+    ASSERT_TRUE(master) << "game " << game << "'s master data is not in the container";
+    if (kind) master->type = *kind;
+    LoadScene((game < 10 ? "Game0" : "Game") + std::to_string(game));
+    Frames(2);
   }
   void Frames(int n) { world_->Engine().StepFrames(n); }
   void Seconds(double s) { world_->Engine().StepFrames(static_cast<int>(s * 60 + 0.5)); }
@@ -136,6 +155,15 @@ class GameSceneWorld : public ::testing::Test {
   puddle::Catalog& Catalog() { return world_->Catalog(); }
 
  private:
+  // The scene `address` built from `doc` and made the active one, not yet activated.
+  std::unique_ptr<puddle::DocumentBuilder> BuildSceneFrom(const std::string& address, const puddle::Json& doc) {
+    puddle::Scene& scene = Engine().CreateScene(address);
+    Engine().SetActiveScene(&scene);
+    auto builder = std::make_unique<puddle::DocumentBuilder>(address + ".scene.json", &Catalog());
+    builder->Build(doc, &scene, nullptr);
+    return builder;
+  }
+
   std::unique_ptr<slime::testing::ContentWorld> world_;
 };
 
