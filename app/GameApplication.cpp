@@ -4,7 +4,11 @@
 #include "app/GameTypes.hpp"
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/content/Catalog.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPlatform.hpp"
+#else
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#endif
 #include "engine/render/RenderTypes.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "games/top/DisableAnalytics.hpp"
@@ -25,7 +29,12 @@ puddle::ApplicationConfig PrepareGameApplication() {
   config.developmentBuild = true;
 #endif
   RegisterGameTypes();
+#ifdef __EMSCRIPTEN__
+  puddle::RegisterWebPlatform();
+  config.windowBackend = "web";
+#else
   puddle::RegisterSdlPlatform();
+#endif
   puddle::InstallRenderAutomationHooks();
   puddle::InstallUiAutomationHooks();
   Quibblo::Top::InstallShellAutomation();

@@ -174,6 +174,21 @@ void ScriptRunner::BeforeFrame() {
   finished_ = true;
 }
 
+std::string ScriptRunner::Check(const std::string& expectation) {
+  std::vector<ScriptCommand> parsed = Parse("expect " + expectation, "check");
+  if (parsed.size() != 1) throw ArgumentException("check needs one expectation, not '" + expectation + "'");
+  return Unmet(parsed[0].args, 0);
+}
+
+std::optional<Vector2> ScriptRunner::TapPointOf(const std::string& path) {
+  if (path.size() < 2 || path[0] != '@') return std::nullopt;
+  SceneObject* o = FindByPath(path.substr(1));
+  auto& locate = AutomationHooks::ScreenPointOf();
+  std::optional<Vector2> at = o && locate ? locate(*o) : std::nullopt;
+  if (!at) return std::nullopt;
+  return Vector2{at->x, static_cast<float>(Screen::Height()) - at->y};
+}
+
 std::string ScriptRunner::Unmet(const std::vector<std::string>& a, size_t first) {
   if (a[first] == "scene") {
     Scene* s = Engine::Current().ActiveScene();

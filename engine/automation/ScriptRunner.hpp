@@ -10,8 +10,11 @@
 //   rectangle inside the screen (a button a finger can reach). A script passes only if it ran to
 //   its last line (or to a "quit" line, the way to end early).
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.hpp"
 
 namespace puddle {
 
@@ -30,6 +33,14 @@ class ScriptRunner {
 
   // Parses the script; throws ArgumentException naming the line of the first bad command.
   static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& fileName);
+
+  // For drivers outside the program (a test driving a browser page): whether an expectation as
+  // `expect` takes it ("scene Top", "object @path visible") holds now: empty when it does, else
+  // what is seen instead. Throws ArgumentException when the expectation is malformed.
+  static std::string Check(const std::string& expectation);
+  // Where a finger taps the object at `path` ("@Canvas/Play"): pixels from the top-left, or none
+  // when there is no such object or it has no place on the screen.
+  static std::optional<Vector2> TapPointOf(const std::string& path);
 
   ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out);
 

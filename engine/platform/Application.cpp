@@ -232,7 +232,7 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
   popt.title = config.title.empty() ? config.name : config.title;
   if (!config.iconFile.empty()) popt.iconPath = FindInRoots(config.contentRoots, config.iconFile);
   std::unique_ptr<Platform> platform;
-  std::string backend = cl.headless ? "headless" : "sdl";
+  std::string backend = cl.headless ? "headless" : config.windowBackend;
   if (!HasPlatform(backend)) {
     std::cerr << program << ": this build has no window backend; run with --headless\n";
     return 1;
@@ -307,20 +307,21 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     long long maxFrames = cl.frames >= 0 ? cl.frames : (cl.headless && !runner ? 3600 : -1);
     long long frames = 0;
     bool windowClosed = false;
-    while (!engine.QuitRequested()) {
+    platform->RunLoop([&] {
+      if (engine.QuitRequested()) return false;
       if (!platform->PumpEvents()) {
         windowClosed = true;
-        break;
+        return false;
       }
       if (runner) {
         runner->BeforeFrame();
-        if (runner->Finished()) break;
+        if (runner->Finished()) return false;
       }
       engine.Step(platform->NextFrameDelta());
       platform->Present();
       ++frames;
-      if (maxFrames >= 0 && frames >= maxFrames) break;
-    }
+      return !(maxFrames >= 0 && frames >= maxFrames);
+    });
     if (runner) {
       // A script that stopped early has not shown that its later checks hold.
       const bool complete = runner->ReachedEnd();

@@ -19,6 +19,8 @@ struct ApplicationConfig {
   std::string firstScene;              // default: "firstScene" of <content>/app.json
   std::vector<std::filesystem::path> contentRoots;
   bool developmentBuild = false;
+  // The backend of a run with a screen ("sdl" on the desktop, "web" in a browser page).
+  std::string windowBackend = "sdl";
   // Runs once before the first scene is opened (start hooks of the game).
   std::vector<std::function<void()>> beforeFirstScene;
   // Registers catalog kinds (media, animation) once the catalog exists.

@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/core/Engine.hpp"
@@ -43,9 +45,22 @@ class RecordingWebView : public WebView {
 
 }  // namespace
 
+bool IsOpenableUrl(const std::string& url) {
+  std::string lower = url;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
+  bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+  return scheme && clean && url.size() < 4096;
+}
+
 void Platform::OpenUrl(const std::string& url) {
   openedUrls_.push_back(url);
   Log::Info("Open in browser: " + url);
+}
+
+void Platform::RunLoop(const std::function<bool()>& frame) {
+  while (frame()) {
+  }
 }
 
 HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options, float frameDelta)

@@ -46,6 +46,9 @@ class Platform {
   virtual float NextFrameDelta() = 0;
   // Shows the rendered frame (and paces the loop to the display).
   virtual void Present() {}
+  // Calls `frame` until it returns false. A browser calls it once per animation frame instead, and
+  // this returns at once (what the caller keeps on its stack stays valid while frames run).
+  virtual void RunLoop(const std::function<bool()>& frame);
 
   // Opens an address in the system browser. Callers check the address first.
   virtual void OpenUrl(const std::string& url);
@@ -55,6 +58,9 @@ class Platform {
 
   std::filesystem::path PersistentDataPath() const { return persistentDataPath_; }
   void SetPersistentDataPath(std::filesystem::path path) { persistentDataPath_ = std::move(path); }
+  // A file in the persistent data folder was written or removed. Where that folder is a copy of
+  // storage kept elsewhere (a browser's), the platform writes the copy back.
+  virtual void PersistentDataChanged() {}
 
   // Kiosk mode (for a child alone with the device): full screen, no pointer, and the window's close
   // button only asks the game (TakeCloseRequest) instead of ending the run. On while either the
@@ -105,6 +111,10 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<WebView> webView_;
   std::unique_ptr<RedrawCheck> redrawCheck_;
 };
+
+// Whether an address may be handed to the system browser: web and mail addresses only, so that
+// content can never start programs or open local files.
+bool IsOpenableUrl(const std::string& url);
 
 // Backends other than headless register a factory under a name ("sdl").
 using PlatformFactory = std::function<std::unique_ptr<Platform>(const PlatformOptions&)>;

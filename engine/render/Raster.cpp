@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Threading.hpp"
+
 namespace puddle {
 
 IntRect IntRect::Intersect(const IntRect& a, const IntRect& b) {
@@ -553,6 +555,7 @@ struct RasterWorkers::Pool {
 };
 
 RasterWorkers::RasterWorkers(int threads) : pool_(std::make_unique<Pool>()) {
+  if (!kThreadsAvailable) threads = 1;  // the calling thread draws every band
   if (threads <= 0) {
     unsigned hw = std::thread::hardware_concurrency();
     threads = static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 4u));

@@ -1,6 +1,7 @@
 #include "engine/task/Scheduler.hpp"
 
 #include "engine/core/Exception.hpp"
+#include "engine/core/Threading.hpp"
 
 namespace puddle {
 namespace {
@@ -8,6 +9,7 @@ FrameScheduler* g_current = nullptr;
 }
 
 WorkerPool::WorkerPool(int threads) {
+  if (!kThreadsAvailable) return;  // jobs run where they are posted
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -21,6 +23,10 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Post(std::function<void()> job) {
+  if (!kThreadsAvailable) {
+    job();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));

@@ -134,6 +134,13 @@ std::string FolderProblemWarning(const fs::path& path, const std::string& why) {
          "). The game goes on, but nothing it remembers will be there at the next start.";
 }
 
+// The running platform keeps the folder's files where they last (a browser copies them back into
+// its own storage).
+void TellPlatformFilesChanged() {
+  if (!puddle::Engine::HasCurrent()) return;
+  if (puddle::Platform* platform = puddle::Engine::Current().GetPlatform()) platform->PersistentDataChanged();
+}
+
 // Writes the whole text to a temporary file beside `path`, flushes it to the disk and renames it
 // over `path`: readers see the old file or the new one, never a part.
 void WriteAtomically(const fs::path& path, const std::string& text) {
@@ -381,6 +388,7 @@ puddle::Task<void> PersistentData::SaveAsync() {
   }
   saveProblem_.clear();
   saveProblemTold_ = false;
+  TellPlatformFilesChanged();
 }
 
 puddle::Task<void> PersistentData::ClearAsync() {
@@ -397,6 +405,7 @@ puddle::Task<void> PersistentData::ClearAsync() {
     puddle::Task<void> remove = AfterPrevious(pendingFileWork_, std::move(job));
     pendingFileWork_ = remove;
     co_await remove;
+    TellPlatformFilesChanged();
   }
 }
 

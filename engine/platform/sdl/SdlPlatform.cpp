@@ -16,14 +16,6 @@
 
 namespace puddle {
 
-bool IsOpenableUrl(const std::string& url) {
-  std::string lower = url;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-  bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
-  return scheme && clean && url.size() < 4096;
-}
-
 SdlPlatform::SdlPlatform(const PlatformOptions& options) {
   WindowOptions w;
   w.title = options.title;

@@ -48,10 +48,6 @@ class SdlPlatform : public Platform {
 // Makes "sdl" available to CreatePlatform (the program's default backend).
 void RegisterSdlPlatform();
 
-// Whether an address may be handed to the system browser: web and mail addresses only, so that
-// content can never start programs or open local files.
-bool IsOpenableUrl(const std::string& url);
-
 // The lines of a message that the X server's core fonts can draw (Latin-1 at most): SDL's own
 // message box on X11 draws with them, and a Japanese line there comes out as garbage. All of the
 // text when no line would remain.

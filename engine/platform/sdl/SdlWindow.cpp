@@ -62,6 +62,10 @@ namespace {
 // its OpenGL can only be a software rasterizer, and starting it costs a fifth of a second and
 // some 100 MB for nothing. True elsewhere (other systems, or when it cannot be told).
 bool MayHaveGpuOpenGl(SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+  (void)window;
+  return true;
+#else
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
@@ -78,6 +82,7 @@ bool MayHaveGpuOpenGl(SDL_Window* window) {
   }
   SDL_UnloadObject(xlib);
   return direct;
+#endif
 }
 
 // A missing or damaged icon costs the window its picture, never the game.
@@ -97,7 +102,8 @@ void SetWindowIcon(SDL_Window* window, const std::string& path) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const WindowOptions& options) : maxRenderHeight_(std::max(256, options.maxRenderHeight)) {
+SdlWindow::SdlWindow(const WindowOptions& options)
+    : maxRenderHeight_(std::max(256, options.maxRenderHeight)), hostPaces_(options.hostPaces) {
   // Touch screens must not also move the mouse, and the mouse must not pose as a finger: the
   // translator turns each into exactly one touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -425,6 +431,7 @@ void SdlWindow::CopyToWindowSurface(const FrameDamage& damage) {
 }
 
 void SdlWindow::Pace() {
+  if (hostPaces_) return;
   // Without vsync (software copies, virtual displays) pace at 60 frames per second.
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   const uint64_t slot = frequency / 60;

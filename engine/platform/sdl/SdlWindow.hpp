@@ -43,6 +43,9 @@ struct WindowOptions {
   int maxRenderHeight = 2048;
   // A PNG shown as the window's icon (none when empty or unreadable).
   std::string iconPath;
+  // The host calls each frame at the display's pace (a browser's animation frames): the window
+  // never waits for the next frame itself.
+  bool hostPaces = false;
 };
 
 class SdlWindow {
@@ -122,6 +125,7 @@ class SdlWindow {
   int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;  // to go back to
   bool exposed_ = true;       // the display needs the whole frame again
   uint64_t lastPresent_ = 0;
+  bool hostPaces_ = false;
   SdlEventTranslator translator_;
 };
 

@@ -1,0 +1,36 @@
+# The browser build (a CMake configuration with tools/web/toolchain.cmake; ./run.sh --web makes
+# it). The game only: no tests, benchmarks, bakers or desktop helpers. Content comes baked by a
+# desktop build (SLIME_WEB_BAKED_CONTENT) and is packed into the page's data file.
+set(SLIME_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(SLIME_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+set(SLIME_WEB_BAKED_CONTENT "" CACHE PATH "The baked content of a desktop build (build/release/content)")
+if(NOT IS_DIRECTORY "${SLIME_WEB_BAKED_CONTENT}")
+  message(FATAL_ERROR "The web build needs -DSLIME_WEB_BAKED_CONTENT=<desktop build>/content (./run.sh --web bakes it)")
+endif()
+
+# The engine throws and catches exceptions everywhere; emscripten turns catching off by default.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Where the game finds its content inside the page's file system.
+set(SLIME_WEB_CONTENT_SOURCE "${CMAKE_SOURCE_DIR}/content")
+set(SLIME_CONTENT_SOURCE_DIR "/content")
+set(SLIME_CONTENT_BAKED_DIR "/baked")
+
+# The page: slime-parade.js, .wasm and .data (the content) beside index.html.
+function(slime_web_page)
+  set_target_properties(slime-parade PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
+  target_link_options(slime-parade PRIVATE
+    "SHELL:--preload-file ${SLIME_WEB_CONTENT_SOURCE}@/content"
+    "SHELL:--preload-file ${SLIME_WEB_BAKED_CONTENT}@/baked"
+    # Sources of the baked pictures and sounds stay out of the page.
+    "SHELL:--exclude-file *.svg" "SHELL:--exclude-file *.tsv" "SHELL:--exclude-file *.score"
+    "SHELL:--exclude-file *.recipe"
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString']"
+    "-sEXPORTED_FUNCTIONS=['_main','_slime_web_check','_slime_web_tap_point','_malloc','_free']"
+    --pre-js "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js")
+  set_property(TARGET slime-parade APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js")
+  configure_file("${CMAKE_SOURCE_DIR}/tools/web/page/index.html" "${CMAKE_BINARY_DIR}/page/index.html" COPYONLY)
+endfunction()

@@ -1,0 +1,85 @@
+// Runs in the page before the game starts (emscripten's pre-js): the browser's own gestures off,
+// sound on the first touch, the saved game read from the browser's storage, the page's options,
+// and the test hook.
+(function () {
+  const canvas = document.getElementById('canvas');
+  Module.canvas = canvas;
+
+  // No zoom, scroll, text selection or long-press menu: every touch belongs to the game.
+  const block = (event) => event.preventDefault();
+  for (const type of ['gesturestart', 'gesturechange', 'gestureend', 'contextmenu', 'dblclick', 'selectstart']) {
+    document.addEventListener(type, block, {passive: false});
+  }
+  document.addEventListener('touchmove', block, {passive: false});
+  document.addEventListener('wheel', (event) => { if (event.ctrlKey) event.preventDefault(); }, {passive: false});
+
+  // Browsers start sound only after a touch, click or key: the first one resumes it.
+  const startSound = () => {
+    const sdl = Module.SDL2;
+    const context = sdl && (sdl.audioContext || (sdl.audio && sdl.audio.context));
+    if (context && context.state === 'suspended') context.resume();
+  };
+  for (const type of ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown']) {
+    document.addEventListener(type, startSound, {capture: true, passive: true});
+  }
+
+  // The log's levels go to the console's: only errors are errors.
+  Module.print = (text) => console.log(text);
+  Module.printErr = (text) => {
+    if (text.startsWith('[warning]')) console.warn(text);
+    else if (text.startsWith('[info]') || text.startsWith('[debug]')) console.log(text);
+    else console.error(text);
+  };
+
+  // Options from the address: a scene to open and a seed (for tests and demos), and which
+  // renderer draws. Only these, and only in their plain forms.
+  const query = new URLSearchParams(location.search);
+  const args = ['--data-dir', '/persistent'];
+  const scene = query.get('scene');
+  if (scene && /^[A-Za-z0-9_]{1,64}$/.test(scene)) args.push('--scene', scene);
+  const seed = query.get('seed');
+  if (seed && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
+  Module.arguments = args;
+  const renderer = query.get('renderer');
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    if (renderer === 'software' || renderer === 'gpu') ENV.PUDDLE_RENDERER = renderer;
+    // The saved game lives in IndexedDB; the game starts once it has been read.
+    FS.mkdir('/persistent');
+    FS.mount(IDBFS, {}, '/persistent');
+    addRunDependency('persistent-data');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('The saved game could not be read from the browser storage: ' + error);
+      removeRunDependency('persistent-data');
+    });
+  });
+
+  Module.onRuntimeInitialized = () => {
+    const loading = document.getElementById('loading');
+    if (loading) loading.remove();
+  };
+
+  // The test hook: what a test driving the page may ask between frames.
+  window.slimeTest = {
+    frames: 0,
+    // "" when the expectation holds ("scene Top", "object @Canvas/Play visible"), else why not.
+    check(expectation) {
+      const text = Module.ccall('slime_web_check', 'number', ['string'], [expectation]);
+      const answer = UTF8ToString(text);
+      Module._free(text);
+      return answer;
+    },
+    // Where to tap the object in the page's CSS pixels, or null.
+    tapPoint(path) {
+      const out = Module._malloc ? Module._malloc(8) : 0;
+      if (!out) return null;
+      try {
+        if (!Module.ccall('slime_web_tap_point', 'number', ['string', 'number'], [path, out])) return null;
+        const box = canvas.getBoundingClientRect();
+        return {x: box.left + HEAPF32[out >> 2] * box.width, y: box.top + HEAPF32[(out >> 2) + 1] * box.height};
+      } finally {
+        Module._free(out);
+      }
+    },
+  };
+})();

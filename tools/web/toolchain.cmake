@@ -1,0 +1,16 @@
+# The web build's toolchain: Debian's emscripten, with the libraries tools/web/build-deps.sh built
+# into SLIME_WEB_PREFIX found before anything else (and nothing of the host's /usr).
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+if(NOT SLIME_WEB_PREFIX)
+  if(DEFINED ENV{SLIME_WEB_CACHE})
+    set(SLIME_WEB_PREFIX "$ENV{SLIME_WEB_CACHE}/prefix")
+  else()
+    set(SLIME_WEB_PREFIX "$ENV{HOME}/.cache/slime-parade-web/prefix")
+  endif()
+endif()
+set(SLIME_WEB_PREFIX "${SLIME_WEB_PREFIX}" CACHE PATH "Libraries built for the web build (tools/web/build-deps.sh)")
+list(PREPEND CMAKE_FIND_ROOT_PATH "${SLIME_WEB_PREFIX}")
+list(PREPEND CMAKE_PREFIX_PATH "${SLIME_WEB_PREFIX}")
+set(ENV{PKG_CONFIG_LIBDIR} "${SLIME_WEB_PREFIX}/lib/pkgconfig:${SLIME_WEB_PREFIX}/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
