@@ -8,6 +8,17 @@ if(NOT IS_DIRECTORY "${SLIME_WEB_BAKED_CONTENT}")
   message(FATAL_ERROR "The web build needs -DSLIME_WEB_BAKED_CONTENT=<desktop build>/content (./run.sh --web bakes it)")
 endif()
 
+# The libraries are static: SDL's package names its static target only, and pkg-config's files
+# leave out what a static library needs in turn (those are named at the page's link below).
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+find_package(SDL2 REQUIRED)
+if(NOT TARGET SDL2::SDL2 AND TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+endif()
+
+# What emscripten 3.1.6's C++ library (libc++ 13) lacks of C++20 and the engine uses.
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/tools/web/compat")
+
 # The engine throws and catches exceptions everywhere; emscripten turns catching off by default.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -29,8 +40,10 @@ function(slime_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_slime_web_check','_slime_web_tap_point','_malloc','_free']"
+    "-sEXPORTED_FUNCTIONS=['_main','_slime_web_check','_slime_web_tap_point','_slime_web_scene','_slime_web_frame_times','_malloc','_free']"
     --pre-js "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js")
+  target_link_directories(slime-parade PRIVATE "${SLIME_WEB_PREFIX}/lib")
+  target_link_libraries(slime-parade PRIVATE freetype png16 z vorbis ogg)
   set_property(TARGET slime-parade APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js")
   configure_file("${CMAKE_SOURCE_DIR}/tools/web/page/index.html" "${CMAKE_BINARY_DIR}/page/index.html" COPYONLY)
 endfunction()

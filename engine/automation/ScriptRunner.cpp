@@ -184,7 +184,7 @@ std::optional<Vector2> ScriptRunner::TapPointOf(const std::string& path) {
   if (path.size() < 2 || path[0] != '@') return std::nullopt;
   SceneObject* o = FindByPath(path.substr(1));
   auto& locate = AutomationHooks::ScreenPointOf();
-  std::optional<Vector2> at = o && locate ? locate(*o) : std::nullopt;
+  std::optional<Vector2> at = o && o->ActiveInHierarchy() && locate ? locate(*o) : std::nullopt;
   if (!at) return std::nullopt;
   return Vector2{at->x, static_cast<float>(Screen::Height()) - at->y};
 }

@@ -39,7 +39,7 @@ class ScriptRunner {
   // what is seen instead. Throws ArgumentException when the expectation is malformed.
   static std::string Check(const std::string& expectation);
   // Where a finger taps the object at `path` ("@Canvas/Play"): pixels from the top-left, or none
-  // when there is no such object or it has no place on the screen.
+  // when there is no such object, it is inactive or it has no place on the screen.
   static std::optional<Vector2> TapPointOf(const std::string& path);
 
   ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out);

@@ -98,7 +98,13 @@ float WebPlatform::NextFrameDelta() {
 void WebPlatform::Present() { window_->Present(RenderSystem::Instance().Render(window_->FrameTarget())); }
 
 void WebPlatform::RunOneFrame() {
-  if (frame_ && !frame_()) {
+  if (!frame_) return;
+  const double start = emscripten_get_now();
+  const bool more = frame_();
+  // A test reads these while a game plays; a long session keeps the last minute's.
+  if (frameTimes_.size() >= 3600) frameTimes_.erase(frameTimes_.begin(), frameTimes_.begin() + 1800);
+  frameTimes_.push_back(static_cast<float>(emscripten_get_now() - start));
+  if (!more) {
     emscripten_cancel_main_loop();
     frame_ = nullptr;
     EM_ASM({

@@ -4,6 +4,7 @@
 // in the game sit in a frame over the canvas, and the persistent data folder is kept in the
 // browser's own storage.
 #include <memory>
+#include <vector>
 
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
@@ -27,6 +28,9 @@ class WebPlatform : public Platform {
   void PersistentDataChanged() override;
   // One frame of the loop given to RunLoop (called by the browser).
   void RunOneFrame();
+  // How long the frames took to make since the last reset (milliseconds of the page's thread).
+  const std::vector<float>& FrameTimes() const { return frameTimes_; }
+  void ResetFrameTimes() { frameTimes_.clear(); }
 
  private:
   void UpdateScreen();
@@ -35,6 +39,7 @@ class WebPlatform : public Platform {
   std::unique_ptr<WebView> webView_;
   std::function<bool()> frame_;
   double lastFrameMs_ = 0;
+  std::vector<float> frameTimes_;
 };
 
 // Makes "web" available to CreatePlatform.

@@ -5,6 +5,7 @@
 #include "engine/automation/AutomationHooks.hpp"
 #include "engine/automation/ScriptRunner.hpp"
 #include "engine/content/Binding.hpp"
+#include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/platform/Application.hpp"
@@ -236,4 +237,40 @@ TEST(EngineQuit, RequestQuitEndsTheRunWithItsStatus) {
   engine.RequestQuit(3);
   EXPECT_TRUE(engine.QuitRequested());
   EXPECT_EQ(engine.ExitCode(), 3);
+}
+
+// A driver outside a script (a test steering a browser page) asks what `expect` takes and where
+// to tap, between frames of a running engine.
+TEST(ScriptChecks, AnOutsideDriverAsksWhatExpectTakesAndWhereToTap) {
+  TempDir dir;
+  RegisterUiTypes();
+  InstallUiAutomationHooks();
+  const std::string image = R"(, {"type": "puddle.Image"})";
+  dir.Write("content/Ui.scene.json", R"({"name": "Ui", "objects": [{"name": "Canvas", "components": [
+      {"type": "puddle.Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
+      {"type": "puddle.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1278, 2048]}}],
+      "children": [)" + UiElement("Shown", 300, 500, image) + "," +
+                                            R"({"name": "Off", "active": false, "components": [{"type": "puddle.RectTransform"}, {"type": "puddle.Image"}]}]}]})");
+  Screen::SetSize(1278, 2048);
+  Engine engine;
+  Catalog catalog;
+  catalog.AddRoot(dir.Path() / "content");
+  catalog.LoadScene("Ui", LoadSceneMode::Single);
+  engine.Step(1.0f / 60.0f);
+
+  EXPECT_EQ(ScriptRunner::Check("scene Ui"), "");
+  EXPECT_NE(ScriptRunner::Check("scene Top").find("the active scene is Ui"), std::string::npos);
+  EXPECT_EQ(ScriptRunner::Check("object @Canvas/Shown visible"), "");
+  EXPECT_NE(ScriptRunner::Check("object @Canvas/Off active").find("it is inactive"), std::string::npos);
+  EXPECT_NE(ScriptRunner::Check("object @Canvas/Gone active").find("no such object"), std::string::npos);
+  for (const char* bad : {"", "scene", "object @Canvas/Shown seen", "tap 1 2", "scene Ui\nexpect scene Ui"})
+    EXPECT_THROW(ScriptRunner::Check(bad), ArgumentException) << bad;
+
+  // 300 right of and 500 above the middle, counted from the top-left.
+  std::optional<Vector2> at = ScriptRunner::TapPointOf("@Canvas/Shown");
+  ASSERT_TRUE(at.has_value());
+  EXPECT_NEAR(at->x, 639 + 300, 1.0f);
+  EXPECT_NEAR(at->y, 1024 - 500, 1.0f);
+  for (const char* nowhere : {"@Canvas/Off", "@Canvas/Gone", "Canvas/Shown", "@"})
+    EXPECT_FALSE(ScriptRunner::TapPointOf(nowhere).has_value()) << nowhere;
 }

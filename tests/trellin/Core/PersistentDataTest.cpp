@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include "engine/platform/Platform.hpp"
+
 #include "../TestRecords.hpp"
 #include "../TrellinTestSupport.hpp"
 
@@ -189,6 +191,36 @@ TEST_F(PersistentDataTest, ClearDeletesTheFileAndALaterSaveWritesAnEmptyStore) {
   EXPECT_FALSE(store->Has<Tutorial>());
   Save(*store);
   EXPECT_EQ(ReadText(DataFile()), R"({"persistentDataValues":[]})");
+}
+
+// A platform that counts what it is told of the data folder (a browser writes its copy back then).
+class FolderWatchingPlatform : public puddle::HeadlessPlatform {
+ public:
+  FolderWatchingPlatform() : HeadlessPlatform(puddle::PlatformOptions{}) {}
+  void PersistentDataChanged() override { ++changes; }
+  int changes = 0;
+};
+
+TEST_F(PersistentDataTest, ThePlatformHearsOfEveryWriteAndRemovalButNotOfAFailedSave) {
+  FolderWatchingPlatform platform;
+  engine.SetPlatform(&platform);
+  auto store = LoadedStore();
+  EXPECT_EQ(platform.changes, 0) << "reading the file changes nothing";
+  store->Set(Tutorial{true});
+  Save(*store);
+  EXPECT_EQ(platform.changes, 1);
+  {
+    FileSizeLimit full(16);
+    LogCapture log;
+    Save(*store);
+    EXPECT_EQ(platform.changes, 1) << "nothing new was written";
+  }
+  auto clear = store->ClearAsync();
+  RunUntilDone(clear);
+  clear.GetResult();
+  EXPECT_FALSE(fs::exists(DataFile()));
+  EXPECT_EQ(platform.changes, 2) << "the removal of the file must reach the platform's copy too";
+  engine.SetPlatform(nullptr);
 }
 
 TEST_F(PersistentDataTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {

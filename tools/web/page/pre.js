@@ -60,19 +60,32 @@
   };
 
   // The test hook: what a test driving the page may ask between frames.
+  Module.onPersistentDataWritten = () => { window.slimeTest.persistentWrites += 1; };
+  const text = (pointer) => {
+    const answer = UTF8ToString(pointer);
+    Module._free(pointer);
+    return answer;
+  };
   window.slimeTest = {
-    frames: 0,
-    // "" when the expectation holds ("scene Top", "object @Canvas/Play visible"), else why not.
-    check(expectation) {
-      const text = Module.ccall('slime_web_check', 'number', ['string'], [expectation]);
-      const answer = UTF8ToString(text);
-      Module._free(text);
-      return answer;
+    persistentWrites: 0,
+    scene() { return text(Module.ccall('slime_web_scene', 'number', [], [])); },
+    // {frames, meanMs, p95Ms, maxMs} of the frames made since resetFrameTimes().
+    frameTimes() {
+      const out = Module._malloc(16);
+      try {
+        Module.ccall('slime_web_frame_times', null, ['number', 'number'], [out, 0]);
+        const f = (i) => HEAPF32[(out >> 2) + i];
+        return {frames: f(0), meanMs: f(1), p95Ms: f(2), maxMs: f(3)};
+      } finally {
+        Module._free(out);
+      }
     },
+    resetFrameTimes() { Module.ccall('slime_web_frame_times', null, ['number', 'number'], [0, 1]); },
+    // "" when the expectation holds ("scene Top", "object @Canvas/Play visible"), else why not.
+    check(expectation) { return text(Module.ccall('slime_web_check', 'number', ['string'], [expectation])); },
     // Where to tap the object in the page's CSS pixels, or null.
     tapPoint(path) {
-      const out = Module._malloc ? Module._malloc(8) : 0;
-      if (!out) return null;
+      const out = Module._malloc(8);
       try {
         if (!Module.ccall('slime_web_tap_point', 'number', ['string', 'number'], [path, out])) return null;
         const box = canvas.getBoundingClientRect();

@@ -1,0 +1,154 @@
+// The browser tour: the web build in Debian's headless chromium at a phone's size with touch,
+// played by taps like a child's and a grown-up's (notice, title, a game, the header menu, the
+// gate, the settings, the timer page, and the timer choice kept after a reload). Each screen is
+// checked through the page's test hook and saved as a screenshot; any console error fails it.
+//   node tour.mjs URL OUT_FOLDER [--renderer software|gpu]
+// Prints the figures it measured (load to interactive title, frame times in a game) as JSON.
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [url, outDir, ...rest] = process.argv.slice(2);
+if (!url || !outDir) {
+  console.error('usage: node tour.mjs URL OUT_FOLDER [--renderer software|gpu]');
+  process.exit(2);
+}
+const renderer = rest[0] === '--renderer' ? rest[1] : '';
+fs.mkdirSync(outDir, {recursive: true});
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+         '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
+         '--disable-renderer-backgrounding'],
+});
+const problems = [];
+const figures = {};
+let step = 0;
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push('console error: ' + message.text());
+  });
+  page.on('pageerror', (error) => problems.push('page error: ' + error.message));
+  page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+
+  const fail = (why) => {
+    throw new Error(why);
+  };
+  // Waits until the expectation holds in the game (polled between frames), at most `seconds`.
+  const until = async (expectation, seconds = 30) => {
+    try {
+      await page.waitForFunction((e) => window.slimeTest && window.slimeTest.check(e) === '', {polling: 100, timeout: seconds * 1000}, expectation);
+    } catch {
+      const seen = await page.evaluate((e) => (window.slimeTest ? window.slimeTest.check(e) : 'no test hook'), expectation);
+      fail(`"${expectation}" did not hold within ${seconds} s: ${seen}`);
+    }
+  };
+  const expect = async (expectation) => {
+    const seen = await page.evaluate((e) => window.slimeTest.check(e), expectation);
+    if (seen !== '') fail(`"${expectation}": ${seen}`);
+  };
+  const tap = async (objectPath) => {
+    const point = await page.evaluate((p) => window.slimeTest.tapPoint(p), objectPath);
+    if (!point) fail(`cannot tap ${objectPath}: it is not on the screen`);
+    await page.touchscreen.tap(point.x, point.y);
+  };
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const shot = async (name) => {
+    step += 1;
+    const file = path.join(outDir, `${String(step).padStart(2, '0')}-${name}.png`);
+    await page.screenshot({path: file, captureBeyondViewport: false});
+  };
+
+  const query = renderer ? `?renderer=${renderer}` : '';
+  const started = Date.now();
+  await page.goto(url + query, {waitUntil: 'load'});
+  // The notice on the first start, then the title.
+  await until('scene Title', 60);
+  await until('object @Canvas/Frame/Notice visible');
+  await until('object @Canvas/LoadButton visible');
+  await shot('notice');
+  await tap('@Canvas/LoadButton');
+  await until('scene Top');
+  await until('object @Canvas/PlayButton visible');
+  figures.loadToInteractiveTitleSeconds = (Date.now() - started) / 1000;
+  await shot('title');
+
+  // A game: taps here and there, then its frame times while it plays.
+  await tap('@Canvas/PlayButton');
+  await until('object @MenuCanvas/Header/MenuButton visible');
+  figures.game = await page.evaluate(() => window.slimeTest.scene());
+  for (const [x, y] of [[195, 420], [120, 600], [280, 300], [195, 700], [90, 250]]) {
+    await page.touchscreen.tap(x, y);
+    await pause(400);
+  }
+  await page.evaluate(() => window.slimeTest.resetFrameTimes());
+  await pause(3000);
+  figures.gameFrameMs = await page.evaluate(() => window.slimeTest.frameTimes());
+  await shot('game');
+
+  // The header menu, and back to the title through it.
+  await tap('@MenuCanvas/Header/MenuButton');
+  await until('object @MenuCanvas/Panel visible');
+  await shot('menu');
+  await tap('@MenuCanvas/Panel/ToTitle/Button');
+  await until('scene Top');
+  await until('object @Canvas/PlayButton visible');
+
+  // The gate in front of the settings: three taps on the star it names.
+  const passGate = async () => {
+    await until('object @ParentalGate/Panel visible');
+    await until('object @ParentalGate/Panel/ColorName visible');
+    await pause(1000);  // the stars take taps once the gate has come in
+    await shot('gate');
+    for (let i = 0; i < 3; i++) {
+      await tap('@ParentalGate.CorrectStar');
+      await pause(600);
+    }
+  };
+  await tap('@Canvas/SettingsButton');
+  await passGate();
+  await until('scene TopSettings');
+  await pause(500);
+  await shot('settings');
+
+  // The timer page: ten minutes chosen.
+  await tap('@Canvas/List/EntryTimerSettings');
+  await until('scene TimerSettings');
+  await until('object @Canvas/Choices/Ten/Button onscreen');
+  await pause(500);
+  await tap('@Canvas/Choices/Ten/Button');
+  await until('object @Canvas/Choices/Ten/Indicator/Mark active');
+  await expect('object @Canvas/Choices/Off/Indicator/Mark inactive');
+  await shot('timer');
+  // Kept in the browser's storage: after a reload the page shows the same choice.
+  await page.waitForFunction(() => window.slimeTest.persistentWrites > 0, {timeout: 10000});
+  await pause(1500);
+  await page.reload({waitUntil: 'load'});
+  await until('scene Title', 60);
+  await until('object @Canvas/LoadButton visible');
+  await tap('@Canvas/LoadButton');
+  await until('object @Canvas/SettingsButton visible');
+  await tap('@Canvas/SettingsButton');
+  await passGate();
+  await until('scene TopSettings');
+  await tap('@Canvas/List/EntryTimerSettings');
+  await until('scene TimerSettings');
+  await until('object @Canvas/Choices/Ten/Indicator/Mark active');
+  await expect('object @Canvas/Choices/Off/Indicator/Mark inactive');
+  await shot('timer-after-reload');
+} catch (error) {
+  problems.push(String(error && error.message ? error.message : error));
+} finally {
+  await browser.close();
+}
+console.log(JSON.stringify({renderer: renderer || 'default', screenshots: step, figures}, null, 1));
+if (problems.length > 0) {
+  for (const p of problems) console.error('FAIL: ' + p);
+  console.error(`browser tour: failed after ${step} screenshots`);
+  process.exit(1);
+}
+console.log(`browser tour: passed (${step} screenshots in ${outDir})`);
