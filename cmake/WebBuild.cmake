@@ -34,11 +34,12 @@ function(slime_web_page)
   target_link_options(slime-parade PRIVATE
     "SHELL:--preload-file ${SLIME_WEB_CONTENT_SOURCE}@/content"
     "SHELL:--preload-file ${SLIME_WEB_BAKED_CONTENT}@/baked"
-    # Sources of the baked pictures and sounds stay out of the page.
-    "SHELL:--exclude-file *.svg" "SHELL:--exclude-file *.tsv" "SHELL:--exclude-file *.score"
-    "SHELL:--exclude-file *.recipe"
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
+    --profiling-funcs -sASSERTIONS=1
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=33554432 -sSTACK_OVERFLOW_CHECK=2
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
+    # What SDL's audio calls from its JavaScript (sound resumed on the first touch, the mix callback).
+    # (from a file: their names begin with a dollar sign, which no shell line keeps)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/page/library-functions.json"
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString']"
     "-sEXPORTED_FUNCTIONS=['_main','_slime_web_check','_slime_web_tap_point','_slime_web_scene','_slime_web_frame_times','_malloc','_free']"
     --pre-js "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js")

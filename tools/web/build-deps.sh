@@ -14,9 +14,9 @@ prefix="$SLIME_WEB_CACHE/prefix"
 log_dir="$SLIME_WEB_CACHE/logs"
 mkdir -p "$log_dir"
 
-# Fetches Debian's source of PACKAGE once; prints its unpacked folder.
+# Fetches Debian's source of PACKAGE once, with Debian's patches applied; prints its folder.
 fetch_source() {
-  local pkg="$1" version dir
+  local pkg="$1" version dir dsc
   version="$(apt-cache showsrc "$pkg" | awk '/^Version:/ { print $2; exit }')"
   if [ -z "$version" ]; then
     echo "No source package $pkg (run tools/web/install-deps.sh)." >&2
@@ -25,11 +25,22 @@ fetch_source() {
   # No epoch ("1:") in the folder name: build tools take the colon for a list separator.
   dir="$SLIME_WEB_CACHE/src/$pkg-${version#*:}"
   if [ ! -f "$dir/.unpacked" ]; then
-    rm -rf "$dir" "$dir.tmp" && mkdir -p "$dir.tmp"
-    (cd "$dir.tmp" && apt-get source -q --download-only "$pkg=$version" >/dev/null &&
-      dpkg-source -x --skip-patches ./*.dsc unpacked >/dev/null 2>&1 ||
-      dpkg-source -x ./*.dsc unpacked >/dev/null)
-    mv "$dir.tmp/unpacked" "$dir" && rm -rf "$dir.tmp" && touch "$dir/.unpacked"
+    rm -rf "$dir" "$dir.tmp" && mkdir -p "$dir.tmp" || return 1
+    # apt checks every file it fetches against the archive's signed index. Some archives lack the
+    # upstream signature a .dsc names (an .asc beside the tarball): the source unpacks without it.
+    (cd "$dir.tmp" && apt-get source -q --download-only "$pkg=$version" >/dev/null 2>&1) || true
+    dsc="$(ls "$dir.tmp"/*.dsc 2>/dev/null | head -n 1)"
+    [ -n "$dsc" ] || { echo "Cannot fetch the source of $pkg $version." >&2; return 1; }
+    local check=()
+    for asc in $(awk '/^ [0-9a-f]+ [0-9]+ .*\.asc$/ { print $3 }' "$dsc" | sort -u); do
+      if [ ! -f "$dir.tmp/$asc" ]; then
+        sed -i "/ ${asc//./\\.}\$/d" "$dsc"
+        check=(--no-check)
+      fi
+    done
+    (cd "$dir.tmp" && dpkg-source "${check[@]}" -x "$(basename "$dsc")" unpacked >/dev/null 2>&1) ||
+      { echo "Cannot unpack the source of $pkg $version." >&2; return 1; }
+    mv "$dir.tmp/unpacked" "$dir" && rm -rf "$dir.tmp" && touch "$dir/.unpacked" || return 1
   fi
   echo "$dir"
 }
@@ -37,7 +48,7 @@ fetch_source() {
 # Runs BUILD-FUNCTION for PACKAGE unless its stamp names the same Debian version.
 build_once() {
   local pkg="$1" fn="$2" dir stamp
-  dir="$(fetch_source "$pkg")"
+  dir="$(fetch_source "$pkg")" || return 1
   stamp="$SLIME_WEB_CACHE/stamps/$pkg"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$dir")" ]; then return 0; fi
   echo "web deps: building $(basename "$dir")"
@@ -88,18 +99,26 @@ build_sdl2() {
   cmake_build "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 }
 build_freetype() {
-  cmake_build "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # zlib from the prefix: without it FreeType compiles a copy of its own, whose names clash.
+  cmake_build "$1" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
 }
 build_sdl2_ttf() {
   cmake_build "$1" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_INSTALL=ON -DSDL2TTF_BUILD_SHARED_LIBS=OFF
 }
 build_mpg123() {
-  local src="$1"
-  # The decoder alone, in portable C (no assembly, no output modules).
-  cmake_build "$src/ports/cmake" -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DCPU=generic_fpu \
-    -DNO_MOREINFO=ON -DUSE_MODULES=OFF
+  # Its own configure script (its CMake port cannot configure here); the decoder library alone,
+  # in portable C (no assembly), installed by hand: the rest of the package plays sound itself.
+  local work="$SLIME_WEB_CACHE/build/$(basename "$1")"
+  rm -rf "$work" && cp -a "$1" "$work" &&
+    (cd "$work" && emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-none --disable-shared --enable-static \
+      --with-cpu=generic_fpu --disable-modules --with-audio=dummy --with-default-audio=dummy &&
+      emmake make -j"$jobs" src/libmpg123/libmpg123.la &&
+      cp src/libmpg123/.libs/libmpg123.a "$prefix/lib/" &&
+      cp src/libmpg123/mpg123.h src/libmpg123/fmt123.h "$prefix/include/" &&
+      cp libmpg123.pc "$prefix/lib/pkgconfig/")
 }
 
 build_nlohmann_json() { cmake_build "$1" -DJSON_BuildTests=OFF -DJSON_Install=ON; }
@@ -129,5 +148,12 @@ if [ ! -f "$stb_stamp" ] || [ "$(cat "$stb_stamp")" != "$stb_version" ]; then
   printf 'prefix=%s\nName: stb\nDescription: stb image parts\nVersion: %s\nCflags: -I${prefix}/include/stb\nLibs: -L${prefix}/lib -lstb\n' \
     "$prefix" "$stb_version" >"$prefix/lib/pkgconfig/stb.pc"
   echo "$stb_version" >"$stb_stamp"
+fi
+# SDL_ttf's CMake build writes a pkg-config file only for a shared library.
+if [ ! -f "$prefix/lib/pkgconfig/SDL2_ttf.pc" ]; then
+  ttf_version="$(cat "$SLIME_WEB_CACHE/stamps/libsdl2-ttf")"
+  ttf_version="${ttf_version#libsdl2-ttf-}"
+  printf 'prefix=%s\nName: SDL2_ttf\nDescription: TrueType fonts for SDL2\nVersion: %s\nRequires: sdl2 freetype2\nCflags: -I${prefix}/include/SDL2\nLibs: -L${prefix}/lib -lSDL2_ttf\n' \
+    "$prefix" "${ttf_version%%+*}" >"$prefix/lib/pkgconfig/SDL2_ttf.pc"
 fi
 echo "web deps: ready in $prefix"

@@ -46,17 +46,8 @@ if [ ! -f "$src_list" ]; then
   "${sudo_cmd[@]}" apt-get update -q
 fi
 
-mapfile -t wanted < <(grep -v '^\s*#' "$here/web-packages.txt" | sed 's/\s.*//' | grep -v '^$')
-missing=()
-for pkg in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done
+"$here/../install-deps.sh" "$here/web-packages.txt"
 # npm comes with some builds of node; Debian packages it apart.
-if ! command -v npm >/dev/null; then missing+=(npm); fi
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing Debian packages: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ! command -v npm >/dev/null; then
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends npm
 fi

@@ -184,7 +184,7 @@ SdlWindow::SdlWindow(const WindowOptions& options)
   if (surfaceCopy_) {
     // The window's own pixels (XShm on X11), not an OpenGL imitation of them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(window_) == nullptr) {
+    if (!options.windowPixels || SDL_GetWindowSurface(window_) == nullptr) {
       surfaceCopy_ = false;
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
     }

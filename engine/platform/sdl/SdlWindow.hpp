@@ -46,6 +46,9 @@ struct WindowOptions {
   // The host calls each frame at the display's pace (a browser's animation frames): the window
   // never waits for the next frame itself.
   bool hostPaces = false;
+  // Frames drawn on the CPU may go straight into the window's own pixels. A browser's canvas has
+  // them only at CSS size (a third of a phone's pixels): there they go through a texture.
+  bool windowPixels = true;
 };
 
 class SdlWindow {

@@ -72,7 +72,8 @@ void WebFrameView::Place() {
           return;
         }
         const box = canvas.getBoundingClientRect();
-        const sx = box.width / $5, sy = box.height / $6;
+        const sx = box.width / $5;
+        const sy = box.height / $6;
         frame.style.display = 'block';
         frame.style.left = (box.left + $0 * sx) + 'px';
         frame.style.top = (box.top + $1 * sy) + 'px';

@@ -45,6 +45,11 @@ WebPlatform::WebPlatform(const PlatformOptions& options) {
   w.width = options.screenGiven ? options.screenWidth : static_cast<int>(std::lround(cssWidth));
   w.height = options.screenGiven ? options.screenHeight : static_cast<int>(std::lround(cssHeight));
   w.hostPaces = true;
+  w.vsync = false;  // the browser paces the frames; SDL would ask for a loop that does not exist yet
+  w.windowPixels = false;
+  // The loop exists before the window: SDL's renderer sets its timing when it starts. Frames do
+  // nothing until RunLoop hands over the game's frame.
+  emscripten_set_main_loop_arg(RunFrame, this, 0, 0);
   window_ = std::make_unique<SdlWindow>(w);
   webView_ = std::make_unique<WebFrameView>();
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
@@ -115,8 +120,9 @@ void WebPlatform::RunOneFrame() {
 
 void WebPlatform::RunLoop(const std::function<bool()>& frame) {
   frame_ = frame;
-  // Every animation frame of the browser; the call does not return (the caller's stack stays).
-  emscripten_set_main_loop_arg(RunFrame, this, 0, 1);
+  // From now on every animation frame of the browser runs one; main returns to the browser here
+  // without unwinding (what the caller keeps on its stack stays valid).
+  emscripten_exit_with_live_runtime();
 }
 
 void WebPlatform::OpenUrl(const std::string& url) {

@@ -32,7 +32,7 @@ try {
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push('console error: ' + message.text());
   });
-  page.on('pageerror', (error) => problems.push('page error: ' + error.message));
+  page.on('pageerror', (error) => problems.push('page error: ' + (error.stack || error.message)));
   page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
 
   const fail = (why) => {
@@ -109,17 +109,20 @@ try {
       await pause(600);
     }
   };
-  await tap('@Canvas/SettingsButton');
-  await passGate();
-  await until('scene TopSettings');
-  await pause(500);
-  await shot('settings');
-
-  // The timer page: ten minutes chosen.
-  await tap('@Canvas/List/EntryTimerSettings');
-  await until('scene TimerSettings');
-  await until('object @Canvas/Choices/Ten/Button onscreen');
-  await pause(500);
+  // From the title through the gate and the settings to the timer page.
+  const openTimerPage = async (name) => {
+    await tap('@Canvas/SettingsButton');
+    await passGate();
+    await until('scene TopSettings');
+    await pause(500);
+    if (name) await shot(name);
+    await tap('@Canvas/List/EntryTimerSettings');
+    await until('scene TimerSettings');
+    await until('object @Canvas/Choices/Ten/Button onscreen');
+    await pause(500);
+  };
+  await openTimerPage('settings');
+  // Ten minutes chosen.
   await tap('@Canvas/Choices/Ten/Button');
   await until('object @Canvas/Choices/Ten/Indicator/Mark active');
   await expect('object @Canvas/Choices/Off/Indicator/Mark inactive');
@@ -132,11 +135,7 @@ try {
   await until('object @Canvas/LoadButton visible');
   await tap('@Canvas/LoadButton');
   await until('object @Canvas/SettingsButton visible');
-  await tap('@Canvas/SettingsButton');
-  await passGate();
-  await until('scene TopSettings');
-  await tap('@Canvas/List/EntryTimerSettings');
-  await until('scene TimerSettings');
+  await openTimerPage('');
   await until('object @Canvas/Choices/Ten/Indicator/Mark active');
   await expect('object @Canvas/Choices/Off/Indicator/Mark inactive');
   await shot('timer-after-reload');

@@ -31,14 +31,16 @@
     else console.error(text);
   };
 
-  // Options from the address: a scene to open and a seed (for tests and demos), and which
-  // renderer draws. Only these, and only in their plain forms.
+  // Options from the address: a scene to open, a seed and the log's level (for tests and demos),
+  // and which renderer draws. Only these, and only in their plain forms.
   const query = new URLSearchParams(location.search);
   const args = ['--data-dir', '/persistent'];
   const scene = query.get('scene');
   if (scene && /^[A-Za-z0-9_]{1,64}$/.test(scene)) args.push('--scene', scene);
   const seed = query.get('seed');
   if (seed && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
+  const log = query.get('log');
+  if (log && /^(debug|info|warning|error|off)$/.test(log)) args.push('--log-level', log);
   Module.arguments = args;
   const renderer = query.get('renderer');
   Module.preRun = Module.preRun || [];
@@ -54,7 +56,9 @@
     });
   });
 
+  let started = false;
   Module.onRuntimeInitialized = () => {
+    started = true;
     const loading = document.getElementById('loading');
     if (loading) loading.remove();
   };
@@ -68,9 +72,10 @@
   };
   window.slimeTest = {
     persistentWrites: 0,
-    scene() { return text(Module.ccall('slime_web_scene', 'number', [], [])); },
+    scene() { return started ? text(Module.ccall('slime_web_scene', 'number', [], [])) : ''; },
     // {frames, meanMs, p95Ms, maxMs} of the frames made since resetFrameTimes().
     frameTimes() {
+      if (!started) return {frames: 0, meanMs: 0, p95Ms: 0, maxMs: 0};
       const out = Module._malloc(16);
       try {
         Module.ccall('slime_web_frame_times', null, ['number', 'number'], [out, 0]);
@@ -80,11 +85,12 @@
         Module._free(out);
       }
     },
-    resetFrameTimes() { Module.ccall('slime_web_frame_times', null, ['number', 'number'], [0, 1]); },
+    resetFrameTimes() { if (started) Module.ccall('slime_web_frame_times', null, ['number', 'number'], [0, 1]); },
     // "" when the expectation holds ("scene Top", "object @Canvas/Play visible"), else why not.
-    check(expectation) { return text(Module.ccall('slime_web_check', 'number', ['string'], [expectation])); },
+    check(expectation) { return started ? text(Module.ccall('slime_web_check', 'number', ['string'], [expectation])) : 'the page is still loading'; },
     // Where to tap the object in the page's CSS pixels, or null.
     tapPoint(path) {
+      if (!started) return null;
       const out = Module._malloc(8);
       try {
         if (!Module.ccall('slime_web_tap_point', 'number', ['string', 'number'], [path, out])) return null;
