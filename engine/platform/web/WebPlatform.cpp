@@ -45,7 +45,6 @@ WebPlatform::WebPlatform(const PlatformOptions& options) {
   w.width = options.screenGiven ? options.screenWidth : static_cast<int>(std::lround(cssWidth));
   w.height = options.screenGiven ? options.screenHeight : static_cast<int>(std::lround(cssHeight));
   w.hostPaces = true;
-  w.vsync = false;  // the browser paces the frames; SDL would ask for a loop that does not exist yet
   w.windowPixels = false;
   // The loop exists before the window: SDL's renderer sets its timing when it starts. Frames do
   // nothing until RunLoop hands over the game's frame.
@@ -100,7 +99,15 @@ float WebPlatform::NextFrameDelta() {
   return std::clamp(delta, 0.0f, 0.1f);
 }
 
-void WebPlatform::Present() { window_->Present(RenderSystem::Instance().Render(window_->FrameTarget())); }
+// Through WebGL: drawn there where the window draws on the GPU, else drawn on the CPU and sent
+// as one texture.
+void WebPlatform::Present() {
+  RenderSystem& system = RenderSystem::Instance();
+  if (window_->UsesGpu())
+    window_->Present(system.Record(window_->RenderWidth(), window_->RenderHeight()));
+  else
+    window_->Present(system.Render(window_->FrameTarget()));
+}
 
 void WebPlatform::RunOneFrame() {
   if (!frame_) return;
