@@ -2,6 +2,8 @@
 // sound on the first touch, the saved game read from the browser's storage, the page's options,
 // and the test hook.
 (function () {
+  // Outside a page (node, for a headless run of the same build) the command line holds.
+  if (typeof document === 'undefined') return;
   const canvas = document.getElementById('canvas');
   Module.canvas = canvas;
 
