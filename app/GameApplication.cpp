@@ -24,7 +24,12 @@ puddle::ApplicationConfig PrepareGameApplication() {
   config.version = SLIME_VERSION;
   config.iconFile = "icon/window.png";
   config.alreadyRunningMessage = "スライムパレードは もう ひらいています。\nSlime Parade is already running.";
+#ifdef __EMSCRIPTEN__
+  // The page packs its content at these two folders of its file system (cmake/WebBuild.cmake).
+  config.contentRoots = {"/content", "/baked"};
+#else
   config.contentRoots = FindContentRoots(RunningExecutableDir());
+#endif
 #ifndef NDEBUG
   config.developmentBuild = true;
 #endif

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <iostream>
 #include <sstream>
@@ -79,6 +80,19 @@ std::string JoinLines(const std::vector<int>& lines) {
   for (size_t i = 0; i < lines.size(); ++i) text += (i ? ", " : "") + std::to_string(lines[i]);
   return text;
 }
+
+// The engine, the catalog and the loop's state of one run of the game. The frames reach them
+// through a pointer, never through the stack of the function that started the loop: a browser's
+// loop runs after that function has returned to the browser without unwinding, and its stack
+// space is reused by the frames.
+struct RunningGame {
+  explicit RunningGame(const EngineOptions& options) : engine(options) {}
+  Engine engine;
+  Catalog catalog;
+  std::unique_ptr<ScriptRunner> runner;
+  long long frames = 0;
+  bool windowClosed = false;
+};
 
 }  // namespace
 
@@ -254,10 +268,13 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
   eopt.deterministicWorkers = cl.headless;
   int status = 0;
   {
-    Engine engine(eopt);
+    // What the frames use lives on the heap: in a browser the loop goes on after main has handed
+    // control back, and the stack this function ran on is reused by every later frame.
+    auto running = std::make_unique<RunningGame>(eopt);
+    Engine& engine = running->engine;
     engine.SetPlatform(platform.get());
     engine.SetDevelopmentBuild(config.developmentBuild || cl.development);
-    Catalog catalog;
+    Catalog& catalog = running->catalog;
     for (auto& setup : config.catalogSetup) setup();
     std::vector<std::filesystem::path> roots = config.contentRoots;
     for (auto& extra : cl.extraContent) roots.push_back(extra);
@@ -302,26 +319,27 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
       return 1;
     }
 
-    std::unique_ptr<ScriptRunner> runner;
+    std::unique_ptr<ScriptRunner>& runner = running->runner;
     if (cl.script) runner = std::make_unique<ScriptRunner>(std::move(script), std::cout);
-    long long maxFrames = cl.frames >= 0 ? cl.frames : (cl.headless && !runner ? 3600 : -1);
-    long long frames = 0;
-    bool windowClosed = false;
-    platform->RunLoop([&] {
-      if (engine.QuitRequested()) return false;
-      if (!platform->PumpEvents()) {
-        windowClosed = true;
+    const long long maxFrames = cl.frames >= 0 ? cl.frames : (cl.headless && !runner ? 3600 : -1);
+    // Only pointers to heap objects and plain values are captured (see RunningGame).
+    platform->RunLoop([game = running.get(), host = platform.get(), maxFrames] {
+      if (game->engine.QuitRequested()) return false;
+      if (!host->PumpEvents()) {
+        game->windowClosed = true;
         return false;
       }
-      if (runner) {
-        runner->BeforeFrame();
-        if (runner->Finished()) return false;
+      if (game->runner) {
+        game->runner->BeforeFrame();
+        if (game->runner->Finished()) return false;
       }
-      engine.Step(platform->NextFrameDelta());
-      platform->Present();
-      ++frames;
-      return !(maxFrames >= 0 && frames >= maxFrames);
+      game->engine.Step(host->NextFrameDelta());
+      host->Present();
+      ++game->frames;
+      return !(maxFrames >= 0 && game->frames >= maxFrames);
     });
+    const long long frames = running->frames;
+    const bool windowClosed = running->windowClosed;
     if (runner) {
       // A script that stopped early has not shown that its later checks hold.
       const bool complete = runner->ReachedEnd();

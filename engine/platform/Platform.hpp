@@ -46,8 +46,10 @@ class Platform {
   virtual float NextFrameDelta() = 0;
   // Shows the rendered frame (and paces the loop to the display).
   virtual void Present() {}
-  // Calls `frame` until it returns false. A browser calls it once per animation frame instead, and
-  // this returns at once (what the caller keeps on its stack stays valid while frames run).
+  // Calls `frame` until it returns false. In a browser each animation frame calls it instead and
+  // this never returns: control goes back to the browser without unwinding, no destructor of the
+  // callers runs and their stack is reused by the frames, so `frame` may capture only values and
+  // pointers to objects on the heap.
   virtual void RunLoop(const std::function<bool()>& frame);
 
   // Opens an address in the system browser. Callers check the address first.

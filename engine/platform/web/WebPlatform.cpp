@@ -127,8 +127,8 @@ void WebPlatform::RunOneFrame() {
 
 void WebPlatform::RunLoop(const std::function<bool()>& frame) {
   frame_ = frame;
-  // From now on every animation frame of the browser runs one; main returns to the browser here
-  // without unwinding (what the caller keeps on its stack stays valid).
+  // From now on every animation frame of the browser runs one. This throws back to the browser
+  // through main without unwinding: the callers' stack frames are gone (see Platform::RunLoop).
   emscripten_exit_with_live_runtime();
 }
 
