@@ -19,6 +19,9 @@ endif()
 # What emscripten 3.1.6's C++ library (libc++ 13) lacks of C++20 and the engine uses.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/tools/web/compat")
 
+# Box2D was built with the settings of tools/web/box2d/b2_user_settings.h (64-bit user data).
+add_compile_definitions(B2_USER_SETTINGS)
+
 # The engine throws and catches exceptions everywhere; emscripten turns catching off by default.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

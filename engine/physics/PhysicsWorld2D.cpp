@@ -12,6 +12,11 @@
 
 namespace puddle {
 
+// Bodies and fixtures carry their owner's whole object id (Pack): with less room the index is cut
+// off and a fixture no longer finds its collider (Box2D's default is uintptr_t, 32 bits on wasm32).
+static_assert(sizeof(b2BodyUserData::pointer) >= sizeof(uint64_t) && sizeof(b2FixtureUserData::pointer) >= sizeof(uint64_t),
+              "Box2D's user data must hold a 64-bit object id (build Box2D with B2_USER_SETTINGS)");
+
 namespace {
 std::unique_ptr<PhysicsWorld2D> g_world;
 constexpr int kVelocityIterations = 8;

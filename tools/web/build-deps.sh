@@ -45,19 +45,23 @@ fetch_source() {
   echo "$dir"
 }
 
-# Runs BUILD-FUNCTION for PACKAGE unless its stamp names the same Debian version.
+# Runs BUILD-FUNCTION for PACKAGE unless its stamp names the same Debian version (and the same
+# files of ours that the build takes in, given after the function).
 build_once() {
-  local pkg="$1" fn="$2" dir stamp
+  local pkg="$1" fn="$2" dir stamp key
+  shift 2
   dir="$(fetch_source "$pkg")" || return 1
   stamp="$SLIME_WEB_CACHE/stamps/$pkg"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$dir")" ]; then return 0; fi
+  key="$(basename "$dir")"
+  [ "$#" -eq 0 ] || key="$key $(cat "$@" | sha256sum | cut -c1-16)"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then return 0; fi
   echo "web deps: building $(basename "$dir")"
   if ! "$fn" "$dir" >"$log_dir/$pkg.log" 2>&1; then
     echo "web deps: $pkg failed; the end of $log_dir/$pkg.log:" >&2
     tail -30 "$log_dir/$pkg.log" >&2
     return 1
   fi
-  basename "$dir" >"$stamp"
+  echo "$key" >"$stamp"
 }
 
 # A CMake project, static, installed into the prefix.
@@ -92,8 +96,13 @@ wasm32_sizes=(-DINT16_SIZE=2 -DUINT16_SIZE=2 -DU_INT16_SIZE=2 -DINT32_SIZE=4 -DU
   -DHAVE_LONG_LONG_SIZE=1)
 build_libogg() { cmake_build "$1" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${wasm32_sizes[@]}"; }
 build_libvorbis() { cmake_build "$1" -DOGG_ROOT="$prefix"; }
+box2d_settings="$here/box2d/b2_user_settings.h"
 build_box2d() {
-  cmake_build "$1" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+  # User data wide enough for the engine's 64-bit object ids (wasm32's uintptr_t is 32 bits); the
+  # header is installed with Box2D's own and the engine is compiled with B2_USER_SETTINGS too.
+  cp "$box2d_settings" "$1/include/box2d/b2_user_settings.h" &&
+    cmake_build "$1" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF \
+      -DBOX2D_USER_SETTINGS=ON
 }
 build_sdl2() {
   cmake_build "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
@@ -128,7 +137,7 @@ build_once zlib build_zlib
 build_once libpng1.6 build_libpng
 build_once libogg build_libogg
 build_once libvorbis build_libvorbis
-build_once box2d build_box2d
+build_once box2d build_box2d "$box2d_settings"
 build_once libsdl2 build_sdl2
 build_once freetype build_freetype
 build_once libsdl2-ttf build_sdl2_ttf

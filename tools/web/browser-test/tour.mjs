@@ -1,6 +1,7 @@
 // The browser tour: the web build in Debian's headless chromium at a phone's size with touch,
 // played by taps like a child's and a grown-up's (notice, title, a game, the header menu, the
-// gate, the settings, the timer page, and the timer choice kept after a reload). Each screen is
+// gate, the settings, the timer page, and the notice's confirmation and the timer choice kept
+// after a reload). Each screen is
 // checked through the page's test hook and saved as a screenshot; any console error fails it.
 //   node tour.mjs URL OUT_FOLDER [--renderer software|gpu]
 // Prints the figures it measured (load to interactive title, frame times in a game) as JSON.
@@ -125,15 +126,15 @@ try {
   // Ten minutes chosen.
   await tap('@Canvas/Choices/Ten/Button');
   await until('object @Canvas/Choices/Ten/Indicator/Mark active');
-  await expect('object @Canvas/Choices/Off/Indicator/Mark inactive');
+  // The old choice's mark goes out a few frames after the new one comes on.
+  await until('object @Canvas/Choices/Off/Indicator/Mark inactive', 5);
   await shot('timer');
   // Kept in the browser's storage: after a reload the page shows the same choice.
   await page.waitForFunction(() => window.slimeTest.persistentWrites > 0, {timeout: 10000});
   await pause(1500);
   await page.reload({waitUntil: 'load'});
-  await until('scene Title', 60);
-  await until('object @Canvas/LoadButton visible');
-  await tap('@Canvas/LoadButton');
+  // The notice was confirmed before: the title opens without it.
+  await until('scene Top', 60);
   await until('object @Canvas/SettingsButton visible');
   await openTimerPage('');
   await until('object @Canvas/Choices/Ten/Indicator/Mark active');
