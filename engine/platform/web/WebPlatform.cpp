@@ -50,6 +50,10 @@ WebPlatform::WebPlatform(const PlatformOptions& options) {
   // nothing until RunLoop hands over the game's frame.
   emscripten_set_main_loop_arg(RunFrame, this, 0, 0);
   window_ = std::make_unique<SdlWindow>(w);
+  // The browser's animation frames pace the loop, whatever the renderer asked for: a renderer
+  // without vsync (the software frames' copy) switches SDL's loop to timeouts, which run
+  // unpaced and out of step with the display.
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   webView_ = std::make_unique<WebFrameView>();
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   Screen::SetDpi(static_cast<float>(96.0 * emscripten_get_device_pixel_ratio()));

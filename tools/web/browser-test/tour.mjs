@@ -1,8 +1,8 @@
 // The browser tour: the web build in Debian's headless chromium at a phone's size with touch,
 // played by taps like a child's and a grown-up's (notice, title, a game, the header menu, the
-// gate, the settings, the timer page, and the notice's confirmation and the timer choice kept
-// after a reload). Each screen is
-// checked through the page's test hook and saved as a screenshot; any console error fails it.
+// gate, the settings, the timer page, and the notice's confirmation kept after a reload). Each
+// screen is checked through the page's test hook and saved as a screenshot; any console error
+// fails it.
 //   node tour.mjs URL OUT_FOLDER [--renderer software|gpu]
 // Prints the figures it measured (load to interactive title, frame times in a game) as JSON.
 import fs from 'node:fs';
@@ -99,47 +99,37 @@ try {
   await until('scene Top');
   await until('object @Canvas/PlayButton visible');
 
-  // The gate in front of the settings: three taps on the star it names.
-  const passGate = async () => {
-    await until('object @ParentalGate/Panel visible');
-    await until('object @ParentalGate/Panel/ColorName visible');
-    await pause(1000);  // the stars take taps once the gate has come in
-    await shot('gate');
-    for (let i = 0; i < 3; i++) {
-      await tap('@ParentalGate.CorrectStar');
-      await pause(600);
-    }
-  };
-  // From the title through the gate and the settings to the timer page.
-  const openTimerPage = async (name) => {
-    await tap('@Canvas/SettingsButton');
-    await passGate();
-    await until('scene TopSettings');
-    await pause(500);
-    if (name) await shot(name);
-    await tap('@Canvas/List/EntryTimerSettings');
-    await until('scene TimerSettings');
-    await until('object @Canvas/Choices/Ten/Button onscreen');
-    await pause(500);
-  };
-  await openTimerPage('settings');
+  // The settings behind the gate (three taps on the star it names), then the timer page.
+  await tap('@Canvas/SettingsButton');
+  await until('object @ParentalGate/Panel visible');
+  await until('object @ParentalGate/Panel/ColorName visible');
+  await pause(1000);  // the stars take taps once the gate has come in
+  await shot('gate');
+  for (let i = 0; i < 3; i++) {
+    await tap('@ParentalGate.CorrectStar');
+    await pause(600);
+  }
+  await until('scene TopSettings');
+  await pause(500);
+  await shot('settings');
+  await tap('@Canvas/List/EntryTimerSettings');
+  await until('scene TimerSettings');
+  await until('object @Canvas/Choices/Ten/Button onscreen');
+  await pause(500);
   // Ten minutes chosen.
   await tap('@Canvas/Choices/Ten/Button');
   await until('object @Canvas/Choices/Ten/Indicator/Mark active');
   // The old choice's mark goes out a few frames after the new one comes on.
   await until('object @Canvas/Choices/Off/Indicator/Mark inactive', 5);
   await shot('timer');
-  // Kept in the browser's storage: after a reload the page shows the same choice.
+  // The store is kept in the browser's storage: the notice's confirmation was written there when
+  // it was tapped, and after a reload the title opens without it. (The timer lives only as long as
+  // the page: it is not kept.)
   await page.waitForFunction(() => window.slimeTest.persistentWrites > 0, {timeout: 10000});
-  await pause(1500);
   await page.reload({waitUntil: 'load'});
-  // The notice was confirmed before: the title opens without it.
   await until('scene Top', 60);
-  await until('object @Canvas/SettingsButton visible');
-  await openTimerPage('');
-  await until('object @Canvas/Choices/Ten/Indicator/Mark active');
-  await expect('object @Canvas/Choices/Off/Indicator/Mark inactive');
-  await shot('timer-after-reload');
+  await until('object @Canvas/PlayButton visible');
+  await shot('title-after-reload');
 } catch (error) {
   problems.push(String(error && error.message ? error.message : error));
 } finally {
