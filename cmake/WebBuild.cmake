@@ -19,6 +19,8 @@ endif()
 # What emscripten 3.1.6's C++ library (libc++ 13) lacks of C++20 and the engine uses.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/tools/web/compat")
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 # Box2D was built with the settings of tools/web/box2d/b2_user_settings.h (64-bit user data).
 add_compile_definitions(B2_USER_SETTINGS)
 
@@ -27,18 +29,25 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # Where the game finds its content inside the page's file system.
-set(SLIME_WEB_CONTENT_SOURCE "${CMAKE_SOURCE_DIR}/content")
 set(SLIME_CONTENT_SOURCE_DIR "/content")
 set(SLIME_CONTENT_BAKED_DIR "/baked")
 
 # The page: slime-parade.js, .wasm and .data (the content) beside index.html.
 function(slime_web_page)
+  # Only what the game reads at run time goes into the data file (tools/web/stage-content.py).
+  set(stage "${CMAKE_BINARY_DIR}/page-content")
+  add_custom_target(page-content
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tools/web/stage-content.py"
+            --content "${CMAKE_SOURCE_DIR}/content" --baked "${SLIME_WEB_BAKED_CONTENT}"
+            --out "${stage}/files" --stamp "${stage}/stamp"
+    BYPRODUCTS "${stage}/stamp"
+    COMMENT "Staging the page's content" VERBATIM)
+  add_dependencies(slime-parade page-content)
   set_target_properties(slime-parade PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
   target_link_options(slime-parade PRIVATE
-    "SHELL:--preload-file ${SLIME_WEB_CONTENT_SOURCE}@/content"
-    "SHELL:--preload-file ${SLIME_WEB_BAKED_CONTENT}@/baked"
-    --profiling-funcs -sASSERTIONS=1
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=33554432 -sSTACK_OVERFLOW_CHECK=2
+    "SHELL:--preload-file ${stage}/files/content@/content"
+    "SHELL:--preload-file ${stage}/files/baked@/baked"
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=33554432
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
     # What SDL's audio calls from its JavaScript (sound resumed on the first touch, the mix callback).
     # (from a file: their names begin with a dollar sign, which no shell line keeps)
@@ -48,6 +57,6 @@ function(slime_web_page)
     --pre-js "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js")
   target_link_directories(slime-parade PRIVATE "${SLIME_WEB_PREFIX}/lib")
   target_link_libraries(slime-parade PRIVATE freetype png16 z vorbis ogg)
-  set_property(TARGET slime-parade APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js")
+  set_property(TARGET slime-parade APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/page/pre.js" "${stage}/stamp")
   configure_file("${CMAKE_SOURCE_DIR}/tools/web/page/index.html" "${CMAKE_BINARY_DIR}/page/index.html" COPYONLY)
 endfunction()

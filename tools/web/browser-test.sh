@@ -33,9 +33,12 @@ done
 [ -n "$url" ] || { echo "the page server did not start:" >&2; cat "$server_log" >&2; exit 1; }
 
 status=0
-for renderer in software gpu; do
+# Every game once, through WebGL; the tour alone through the software frames.
+for renderer in gpu software; do
   echo "== browser tour ($renderer)"
-  node "$tools/tour.mjs" "$url" "$out/$renderer" --renderer "$renderer" || status=1
+  extra=()
+  [ "$renderer" = gpu ] && extra=(--every-game)
+  node "$tools/tour.mjs" "$url" "$out/$renderer" --renderer "$renderer" "${extra[@]}" || status=1
 done
 size="$(du -cb "$root"/build/web/page/slime-parade.{js,wasm,data} "$root/build/web/page/index.html" | tail -n 1 | cut -f1)"
 echo "page download: $size bytes (index.html, slime-parade.js, .wasm, .data)"

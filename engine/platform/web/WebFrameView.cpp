@@ -2,6 +2,11 @@
 
 #include <emscripten.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/net/HttpClient.hpp"
@@ -12,29 +17,55 @@ WebFrameView::WebFrameView() = default;
 
 WebFrameView::~WebFrameView() { Close(); }
 
+namespace {
+
+// The page's own documents (the questions page) are files of its content; a frame shows them from
+// their text. Empty unless `url` names an html file there that can be read.
+constexpr const char* kLocalPagePrefix = "file:///content/";
+
+std::string ReadLocalPage(const std::string& url) {
+  if (url.rfind(kLocalPagePrefix, 0) != 0 || url.find("/../") != std::string::npos) return {};
+  const std::filesystem::path path = url.substr(std::strlen("file://"));
+  if (path.extension() != ".html") return {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
 void WebFrameView::Show(const std::string& url, Rect screenRect) {
-  // Pages only: the frame never loads local files, scripts or other schemes.
-  if (!HttpClient::IsFetchableAddress(url)) {
-    Log::Warning("Not showing '" + url + "': only web pages show in the game.");
+  // Web pages, and the page's own documents; never other local files, scripts or other schemes.
+  const bool local = url.rfind("file://", 0) == 0;
+  const std::string document = local ? ReadLocalPage(url) : std::string();
+  if (local ? document.empty() : !HttpClient::IsFetchableAddress(url)) {
+    Log::Warning("Not showing '" + url + "': only web pages and the game's own pages show in the game.");
     return;
   }
   url_ = url;
   rect_ = screenRect;
   visible_ = true;
   // The page may not steer the game's own tab away (no top navigation); its links open new tabs.
+  // A document of our own runs no script and gets no origin: it cannot reach into the game's page.
   EM_ASM(
       {
         let frame = document.getElementById('page-frame');
-        if (!frame) {
-          frame = document.createElement('iframe');
-          frame.id = 'page-frame';
+        if (frame) frame.remove();
+        frame = document.createElement('iframe');
+        frame.id = 'page-frame';
+        frame.setAttribute('referrerpolicy', 'no-referrer');
+        if ($1) {
+          frame.setAttribute('sandbox', 'allow-popups allow-popups-to-escape-sandbox');
+          frame.srcdoc = UTF8ToString($1);
+        } else {
           frame.setAttribute('sandbox', 'allow-scripts allow-same-origin allow-popups allow-forms');
-          frame.setAttribute('referrerpolicy', 'no-referrer');
-          document.body.appendChild(frame);
+          frame.src = UTF8ToString($0);
         }
-        frame.src = UTF8ToString($0);
+        document.body.appendChild(frame);
       },
-      url.c_str());
+      url.c_str(), local ? document.c_str() : nullptr);
   Place();
   Log::Info("Web view shows " + url);
 }

@@ -118,8 +118,11 @@ void WebPlatform::RunOneFrame() {
   const double start = emscripten_get_now();
   const bool more = frame_();
   // A test reads these while a game plays; a long session keeps the last minute's.
-  if (frameTimes_.size() >= 3600) frameTimes_.erase(frameTimes_.begin(), frameTimes_.begin() + 1800);
+  for (auto* times : {&frameTimes_, &frameIntervals_})
+    if (times->size() >= 3600) times->erase(times->begin(), times->begin() + 1800);
   frameTimes_.push_back(static_cast<float>(emscripten_get_now() - start));
+  if (lastFrameStartMs_ > 0) frameIntervals_.push_back(static_cast<float>(start - lastFrameStartMs_));
+  lastFrameStartMs_ = start;
   if (!more) {
     emscripten_cancel_main_loop();
     frame_ = nullptr;

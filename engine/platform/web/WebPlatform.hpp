@@ -28,9 +28,16 @@ class WebPlatform : public Platform {
   void PersistentDataChanged() override;
   // One frame of the loop given to RunLoop (called by the browser).
   void RunOneFrame();
-  // How long the frames took to make since the last reset (milliseconds of the page's thread).
+  // How long the frames took to make since the last reset (milliseconds of the page's thread),
+  // and the time from each frame's start to the next one's (the pace the page keeps: a GPU's work
+  // and the browser's own show there, not in the first).
   const std::vector<float>& FrameTimes() const { return frameTimes_; }
-  void ResetFrameTimes() { frameTimes_.clear(); }
+  const std::vector<float>& FrameIntervals() const { return frameIntervals_; }
+  void ResetFrameTimes() {
+    frameTimes_.clear();
+    frameIntervals_.clear();
+    lastFrameStartMs_ = 0;
+  }
 
  private:
   void UpdateScreen();
@@ -39,7 +46,9 @@ class WebPlatform : public Platform {
   std::unique_ptr<WebView> webView_;
   std::function<bool()> frame_;
   double lastFrameMs_ = 0;
+  double lastFrameStartMs_ = 0;
   std::vector<float> frameTimes_;
+  std::vector<float> frameIntervals_;
 };
 
 // Makes "web" available to CreatePlatform.

@@ -56,7 +56,27 @@ EMSCRIPTEN_KEEPALIVE char* slime_web_scene() {
   return CopyForPage(scene ? scene->Name() : "");
 }
 
-// Frame times since the last reset: out = {frames, mean, 95th percentile, longest} (ms).
+}  // extern "C"
+
+namespace {
+
+// {count, mean, 95th percentile, longest} of `times` into out[0..3].
+void Summarise(std::vector<float> times, float* out) {
+  out[0] = out[1] = out[2] = out[3] = 0;
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  out[0] = static_cast<float>(times.size());
+  out[1] = std::accumulate(times.begin(), times.end(), 0.0f) / static_cast<float>(times.size());
+  out[2] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+  out[3] = times.back();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Since the last reset: out[0..3] = {frames, mean, 95th percentile, longest} of the time each frame
+// took to make, out[4..7] the same of the time from one frame's start to the next (ms).
 EMSCRIPTEN_KEEPALIVE void slime_web_frame_times(float* out, int reset) {
   auto* web = puddle::Engine::HasCurrent() ? dynamic_cast<puddle::WebPlatform*>(puddle::Engine::Current().GetPlatform()) : nullptr;
   if (web != nullptr && reset) {
@@ -64,15 +84,8 @@ EMSCRIPTEN_KEEPALIVE void slime_web_frame_times(float* out, int reset) {
     return;
   }
   if (out == nullptr) return;
-  out[0] = out[1] = out[2] = out[3] = 0;
-  if (web == nullptr) return;
-  std::vector<float> times = web->FrameTimes();
-  if (times.empty()) return;
-  std::sort(times.begin(), times.end());
-  out[0] = static_cast<float>(times.size());
-  out[1] = std::accumulate(times.begin(), times.end(), 0.0f) / static_cast<float>(times.size());
-  out[2] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-  out[3] = times.back();
+  Summarise(web ? web->FrameTimes() : std::vector<float>(), out);
+  Summarise(web ? web->FrameIntervals() : std::vector<float>(), out + 4);
 }
 
 }  // extern "C"

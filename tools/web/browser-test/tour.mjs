@@ -3,18 +3,22 @@
 // gate, the settings, the timer page, and the notice's confirmation kept after a reload). Each
 // screen is checked through the page's test hook and saved as a screenshot; any console error
 // fails it.
-//   node tour.mjs URL OUT_FOLDER [--renderer software|gpu]
-// Prints the figures it measured (load to interactive title, frame times in a game) as JSON.
+//   node tour.mjs URL OUT_FOLDER [--renderer software|gpu] [--every-game]
+// --every-game: after the game, each of the eighteen is chosen in the header menu, tapped for a
+// while and shot (what only the browser's build gets wrong shows up in one of them).
+// Prints the figures it measured (bytes downloaded and time from load to the interactive title,
+// frame times in a game) as JSON.
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const [url, outDir, ...rest] = process.argv.slice(2);
 if (!url || !outDir) {
-  console.error('usage: node tour.mjs URL OUT_FOLDER [--renderer software|gpu]');
+  console.error('usage: node tour.mjs URL OUT_FOLDER [--renderer software|gpu] [--every-game]');
   process.exit(2);
 }
-const renderer = rest[0] === '--renderer' ? rest[1] : '';
+const renderer = rest.includes('--renderer') ? rest[rest.indexOf('--renderer') + 1] : '';
+const everyGame = rest.includes('--every-game');
 fs.mkdirSync(outDir, {recursive: true});
 
 const browser = await puppeteer.launch({
@@ -64,7 +68,15 @@ try {
     await page.screenshot({path: file, captureBeyondViewport: false});
   };
 
-  const query = renderer ? `?renderer=${renderer}` : '';
+  // What the page downloads up to the interactive title, as sent (compressed where the server
+  // compresses): the network's own count of each answer's bytes.
+  const network = await page.createCDPSession();
+  await network.send('Network.enable');
+  let downloadBytes = 0;
+  network.on('Network.loadingFinished', (event) => { downloadBytes += event.encodedDataLength; });
+
+  // Seed 5: the title's play button opens game 1 first, as in the desktop tour.
+  const query = '?seed=5' + (renderer ? `&renderer=${renderer}` : '');
   const started = Date.now();
   await page.goto(url + query, {waitUntil: 'load'});
   // The notice on the first start, then the title.
@@ -76,6 +88,7 @@ try {
   await until('scene Top');
   await until('object @Canvas/PlayButton visible');
   figures.loadToInteractiveTitleSeconds = (Date.now() - started) / 1000;
+  figures.downloadBytes = downloadBytes;
   await shot('title');
 
   // A game: taps here and there, then its frame times while it plays.
@@ -90,6 +103,31 @@ try {
   await pause(3000);
   figures.gameFrameMs = await page.evaluate(() => window.slimeTest.frameTimes());
   await shot('game');
+
+  if (everyGame) {
+    for (let n = 1; n <= 18; n++) {
+      const game = `Game${String(n).padStart(2, '0')}`;
+      const pageName = n <= 9 ? 'Page1' : 'Page2';
+      await tap('@MenuCanvas/Header/MenuButton');
+      await until('object @MenuCanvas/Panel visible');
+      if (pageName === 'Page2') {
+        await tap('@MenuCanvas/Panel/ArrowRight');
+        await until('object @MenuCanvas/Panel/Pages/Page2 visible');
+        await pause(700);  // the page slides in
+      }
+      await tap(`@MenuCanvas/Panel/Pages/${pageName}/${game}/Button`);
+      await until(`scene ${game}`);
+      await until('object @MenuCanvas/Panel inactive');
+      await pause(1500);
+      for (const [x, y] of [[195, 420], [120, 600], [280, 300], [195, 700], [90, 250], [300, 560]]) {
+        await page.touchscreen.tap(x, y);
+        await pause(350);
+      }
+      await pause(1000);
+      await expect(`scene ${game}`);
+      await shot(game.toLowerCase());
+    }
+  }
 
   // The header menu, and back to the title through it.
   await tap('@MenuCanvas/Header/MenuButton');

@@ -75,14 +75,16 @@
   window.slimeTest = {
     persistentWrites: 0,
     scene() { return started ? text(Module.ccall('slime_web_scene', 'number', [], [])) : ''; },
-    // {frames, meanMs, p95Ms, maxMs} of the frames made since resetFrameTimes().
+    // Since resetFrameTimes(): {frames, meanMs, p95Ms, maxMs} of the time each frame took to make,
+    // and {meanMs, p95Ms, maxMs} of the time from one frame's start to the next (the pace kept).
     frameTimes() {
-      if (!started) return {frames: 0, meanMs: 0, p95Ms: 0, maxMs: 0};
-      const out = Module._malloc(16);
+      const none = {frames: 0, meanMs: 0, p95Ms: 0, maxMs: 0, interval: {meanMs: 0, p95Ms: 0, maxMs: 0}};
+      if (!started) return none;
+      const out = Module._malloc(32);
       try {
         Module.ccall('slime_web_frame_times', null, ['number', 'number'], [out, 0]);
         const f = (i) => HEAPF32[(out >> 2) + i];
-        return {frames: f(0), meanMs: f(1), p95Ms: f(2), maxMs: f(3)};
+        return {frames: f(0), meanMs: f(1), p95Ms: f(2), maxMs: f(3), interval: {meanMs: f(5), p95Ms: f(6), maxMs: f(7)}};
       } finally {
         Module._free(out);
       }
