@@ -1,8 +1,8 @@
 // The browser tour: the web build in Debian's headless chromium at a phone's size with touch,
 // played by taps like a child's and a grown-up's (notice, title, a game, the header menu, the
-// gate, the settings, the timer page, and the notice's confirmation kept after a reload). Each
-// screen is checked through the page's test hook and saved as a screenshot; any console error
-// fails it.
+// gate, the settings, the questions page, the timer page, and the notice's confirmation kept after
+// a reload). Each screen is checked through the page's test hook and saved as a screenshot; any
+// console error fails it.
 //   node tour.mjs URL OUT_FOLDER [--renderer software|gpu] [--every-game]
 // --every-game: after the game, each of the eighteen is chosen in the header menu, tapped for a
 // while and shot (what only the browser's build gets wrong shows up in one of them).
@@ -150,6 +150,21 @@ try {
   await until('scene TopSettings');
   await pause(500);
   await shot('settings');
+  // The questions page: the game's own page in the frame over the canvas, then back.
+  await tap('@Canvas/List/EntryFAQ');
+  await until('scene FAQ');
+  await page.waitForFunction(() => {
+    const frame = document.getElementById('page-frame');
+    // (its document has no origin of its own: the page reads what it was given, not what it shows)
+    return frame && frame.style.display === 'block' && frame.srcdoc.includes('FAQ');
+  }, {timeout: 10000}).catch(() => fail('the questions page does not show in its frame'));
+  await pause(500);
+  await shot('faq');
+  await tap('@Canvas/Header/Back');
+  await until('scene TopSettings');
+  await page.waitForFunction(() => !document.getElementById('page-frame'), {timeout: 5000})
+      .catch(() => fail('the questions page stays over the settings'));
+  await pause(500);
   await tap('@Canvas/List/EntryTimerSettings');
   await until('scene TimerSettings');
   await until('object @Canvas/Choices/Ten/Button onscreen');
