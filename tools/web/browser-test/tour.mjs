@@ -3,9 +3,10 @@
 // gate, the settings, the questions page, the timer page, and the notice's confirmation kept after
 // a reload). Each screen is checked through the page's test hook and saved as a screenshot; any
 // console error fails it.
-//   node tour.mjs URL OUT_FOLDER [--renderer software|gpu] [--every-game]
+//   node tour.mjs URL OUT_FOLDER [--renderer software|gpu] [--every-game] [--measure-seconds N]
 // --every-game: after the game, each of the eighteen is chosen in the header menu, tapped for a
 // while and shot (what only the browser's build gets wrong shows up in one of them).
+// --measure-seconds: how long game 1's frame times are taken (default 3).
 // Prints the figures it measured (bytes downloaded and time from load to the interactive title,
 // frame times in a game) as JSON.
 import fs from 'node:fs';
@@ -14,11 +15,12 @@ import puppeteer from 'puppeteer-core';
 
 const [url, outDir, ...rest] = process.argv.slice(2);
 if (!url || !outDir) {
-  console.error('usage: node tour.mjs URL OUT_FOLDER [--renderer software|gpu] [--every-game]');
+  console.error('usage: node tour.mjs URL OUT_FOLDER [--renderer software|gpu] [--every-game] [--measure-seconds N]');
   process.exit(2);
 }
 const renderer = rest.includes('--renderer') ? rest[rest.indexOf('--renderer') + 1] : '';
 const everyGame = rest.includes('--every-game');
+const measureSeconds = rest.includes('--measure-seconds') ? Number(rest[rest.indexOf('--measure-seconds') + 1]) : 3;
 fs.mkdirSync(outDir, {recursive: true});
 
 const browser = await puppeteer.launch({
@@ -85,6 +87,12 @@ try {
   await until('object @Canvas/LoadButton visible');
   await shot('notice');
   await tap('@Canvas/LoadButton');
+  // Sound plays once the first touch is made. (Headless chromium lets the page's sound start
+  // without one, so this shows the sound running, not that the touch was what started it.)
+  await page.waitForFunction(() => {
+    const sdl = window.Module && Module.SDL2;
+    return sdl && sdl.audioContext && sdl.audioContext.state === 'running';
+  }, {timeout: 5000}).catch(() => fail('no sound after the first touch'));
   await until('scene Top');
   await until('object @Canvas/PlayButton visible');
   figures.loadToInteractiveTitleSeconds = (Date.now() - started) / 1000;
@@ -100,8 +108,9 @@ try {
     await pause(400);
   }
   await page.evaluate(() => window.slimeTest.resetFrameTimes());
-  await pause(3000);
+  await pause(measureSeconds * 1000);
   figures.gameFrameMs = await page.evaluate(() => window.slimeTest.frameTimes());
+  figures.canvasPixels = await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height}`);
   await shot('game');
 
   if (everyGame) {
