@@ -86,7 +86,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("SLIME_WEB_JOBS", "4")))
     options = parser.parse_args()
     if shutil.which("optipng") is None:
-        sys.exit("stage-content.py: optipng is missing (tools/web/install-deps.sh installs it)")
+        sys.exit("stage-content.py: optipng is missing (tools/install-deps.sh installs it)")
     os.makedirs(options.cache, exist_ok=True)
 
     # (source, destination relative to out)
