@@ -41,5 +41,5 @@ for renderer in gpu software; do
   node "$tools/tour.mjs" "$url" "$out/$renderer" --renderer "$renderer" "${extra[@]}" || status=1
 done
 size="$(du -cb "$root"/build/web/page/slime-parade.{js,wasm,data} "$root/build/web/page/index.html" | tail -n 1 | cut -f1)"
-echo "page download: $size bytes (index.html, slime-parade.js, .wasm, .data)"
+echo "page files: $size bytes (index.html, slime-parade.js, .wasm, .data; the tours report the bytes downloaded, sent compressed)"
 exit "$status"
