@@ -178,6 +178,20 @@ bool RasterTexture::IsOpaque(const IntRect& rect) const {
   return true;
 }
 
+bool RasterTexture::IsUniform(const IntRect& rect, uint32_t& texel) const {
+  IntRect r = IntRect::Intersect(rect, {0, 0, width, height});
+  if (r != rect || r.Empty() || texels.size() < static_cast<size_t>(width) * height) return false;
+  const uint32_t first = texels[static_cast<size_t>(r.y) * width + r.x];
+  for (int y = r.y; y < r.YMax(); ++y) {
+    const uint32_t* row = texels.data() + static_cast<size_t>(y) * width;
+    uint32_t differs = 0;
+    for (int x = r.x; x < r.XMax(); ++x) differs |= row[x] ^ first;
+    if (differs != 0) return false;
+  }
+  texel = first;
+  return true;
+}
+
 RasterTexture RasterTexture::FromStraight(const Bitmap& image) { return FromStraight(Bitmap(image)); }
 
 RasterTexture RasterTexture::FromStraight(Bitmap&& image) {
@@ -282,6 +296,26 @@ void ClearMask(Framebuffer& target, const IntRect& clip) {
 
 namespace {
 
+// Calls draw(from, to) for each run of pixels in [from, to) of a row that `test` lets through
+// (mask bytes are 0 or 1), so that a masked quad skips what its mask hides in long strides.
+template <class Draw>
+inline void ForEachVisibleRun(const uint8_t* mask, MaskTest test, int from, int to, Draw&& draw) {
+  if (test == MaskTest::None) {
+    if (from < to) draw(from, to);
+    return;
+  }
+  const int visible = test == MaskTest::VisibleInside ? 1 : 0;
+  while (from < to) {
+    const void* start = std::memchr(mask + from, visible, static_cast<size_t>(to - from));
+    if (start == nullptr) return;
+    const int a = static_cast<int>(static_cast<const uint8_t*>(start) - mask);
+    const void* stop = std::memchr(mask + a, 1 - visible, static_cast<size_t>(to - a));
+    const int b = stop == nullptr ? to : static_cast<int>(static_cast<const uint8_t*>(stop) - mask);
+    draw(a, b);
+    from = b;
+  }
+}
+
 void DrawSolid(Framebuffer& target, const RasterQuad& quad, const IntRect& clip) {
   QuadWalk walk;
   // A solid quad's local space is the unit square scaled by the transform.
@@ -294,11 +328,7 @@ void DrawSolid(Framebuffer& target, const RasterQuad& quad, const IntRect& clip)
     if (!walk.Row(y, target.Bounds(), x0, x1, s, t) || !ClipRow(clip, x0, x0, x1, skipped)) continue;
     uint32_t* row = target.Row(y);
     const uint8_t* mask = quad.mask == MaskTest::None ? nullptr : target.MaskRow(y);
-    for (int x = x0; x < x1; ++x) {
-      if (quad.mask == MaskTest::VisibleInside && !mask[x]) continue;
-      if (quad.mask == MaskTest::VisibleOutside && mask[x]) continue;
-      row[x] = BlendOver(color, row[x]);
-    }
+    ForEachVisibleRun(mask, quad.mask, x0, x1, [&](int a, int b) { BlendSolidSpan(row + a, b - a, color); });
   }
 }
 
@@ -334,8 +364,8 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
   const SpanSetup setup{quad.texture, quad.source, quad.tint};
   const double offset = bilinear ? -0.5 : 0.0;  // bilinear samples between texel centres
   const int32_t ds = ToFixed16(walk.ia), dt = ToFixed16(walk.ib);
-  const SpanFn clamped = PickSpan(bilinear, tinted, true, quad.mask, dt == 0);
-  const SpanFn fast = PickSpan(bilinear, tinted, false, quad.mask, dt == 0);
+  const SpanFn clamped = PickSpan(bilinear, tinted, true, dt == 0);
+  const SpanFn fast = PickSpan(bilinear, tinted, false, dt == 0);
   const int xlo = quad.source.x, ylo = quad.source.y;
   const int xhi = quad.source.XMax() - 1 - (bilinear ? 1 : 0);
   const int yhi = quad.source.YMax() - 1 - (bilinear ? 1 : 0);
@@ -354,13 +384,19 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
     SafeRange(ft, dt, ylo, yhi, n, lo, hi);
     uint32_t* row = target.Row(y) + x0;
     const uint8_t* mask = quad.mask == MaskTest::None ? nullptr : target.MaskRow(y) + x0;
+    // The pixels [from, to) of the span, in the runs the mask lets through.
+    auto part = [&](SpanFn span, int from, int to) {
+      ForEachVisibleRun(mask, quad.mask, from, to, [&](int a, int b) {
+        span(row + a, b - a, Advance(fs, ds, a), Advance(ft, dt, a), ds, dt, setup);
+      });
+    };
     if (hi <= lo) {
-      clamped(row, mask, n, fs, ft, ds, dt, setup);
+      part(clamped, 0, n);
       continue;
     }
-    if (lo > 0) clamped(row, mask, lo, fs, ft, ds, dt, setup);
-    fast(row + lo, mask + lo, hi - lo, Advance(fs, ds, lo), Advance(ft, dt, lo), ds, dt, setup);
-    if (hi < n) clamped(row + hi, mask + hi, n - hi, Advance(fs, ds, hi), Advance(ft, dt, hi), ds, dt, setup);
+    if (lo > 0) part(clamped, 0, lo);
+    part(fast, lo, hi);
+    if (hi < n) part(clamped, hi, n);
   }
 }
 

@@ -59,6 +59,9 @@ struct RasterTexture {
   void Touch() { stamp = NewTextureStamp(); }
   // Whether every texel of `rect` is opaque (answers are kept by the renderer, not here).
   bool IsOpaque(const IntRect& rect) const;
+  // Whether every texel of `rect` is one and the same word, `texel` (a plain white square stretched
+  // and tinted into an overlay, say); answers are kept by the renderer.
+  bool IsUniform(const IntRect& rect, uint32_t& texel) const;
 
   static RasterTexture FromStraight(const Bitmap& image);
   // Premultiplies in place: the picture's memory becomes the texture's.

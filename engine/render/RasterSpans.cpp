@@ -14,9 +14,8 @@ namespace puddle::raster_spans {
 namespace {
 
 // kRow: the span runs along one texel row (an upright quad), so the row work is done once.
-template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp, bool kRow>
-void DrawSpanPortable(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t dt,
-              const SpanSetup& setup) {
+template <bool kBilinear, bool kTinted, bool kClamp, bool kRow>
+void DrawSpanPortable(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds, int32_t dt, const SpanSetup& setup) {
   const uint32_t* texels = setup.tex->texels.data();
   const int pitch = setup.tex->width;
   const int xlo = setup.src.x, xhi = setup.src.XMax() - 1;
@@ -36,11 +35,6 @@ void DrawSpanPortable(uint32_t* dst, const uint8_t* mask, int count, int32_t s, 
     rowFy = (static_cast<uint32_t>(t) >> 8) & 0xff;
   }
   for (int i = 0; i < count; ++i, s += ds, t += dt) {
-    if constexpr (kMask == MaskTest::VisibleInside) {
-      if (!mask[i]) continue;
-    } else if constexpr (kMask == MaskTest::VisibleOutside) {
-      if (mask[i]) continue;
-    }
     uint32_t texel;
     if constexpr (kBilinear) {
       int x0 = s >> 16;
@@ -137,26 +131,27 @@ RowBlend SetUpRow(int count, int32_t s, int32_t t, int32_t ds, const SpanSetup& 
   return row;
 }
 
+// A texel row blended with the one below by weight 0 is that row: nothing to blend.
+bool RowNeedsNoBlend(RowBlend& row) {
+  if (row.fy != 0 || row.hi < row.lo) return false;
+  row.blended = row.top + row.lo;
+  return true;
+}
+
 void BlendRowsPortable(RowBlend& row) {
-  if (row.hi < row.lo) return;
+  if (row.hi < row.lo || RowNeedsNoBlend(row)) return;
   std::vector<uint32_t>& buffer = RowBuffer();
   buffer.resize(static_cast<size_t>(row.hi - row.lo + 1));
   for (int x = row.lo; x <= row.hi; ++x) buffer[static_cast<size_t>(x - row.lo)] = Lerp2(row.top[x], row.bottom[x], row.fy);
   row.blended = buffer.data();
 }
 
-template <bool kTinted, MaskTest kMask, bool kClamp>
-void DrawRowSpanPortable(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t,
-                         const SpanSetup& setup) {
+template <bool kTinted, bool kClamp>
+void DrawRowSpanPortable(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds, int32_t, const SpanSetup& setup) {
   RowBlend row = SetUpRow<kClamp>(count, s, t, ds, setup);
   BlendRowsPortable(row);
   const int xlo = setup.src.x, xhi = setup.src.XMax() - 1;
   for (int i = 0; i < count; ++i, s += ds) {
-    if constexpr (kMask == MaskTest::VisibleInside) {
-      if (!mask[i]) continue;
-    } else if constexpr (kMask == MaskTest::VisibleOutside) {
-      if (mask[i]) continue;
-    }
     int x0 = s >> 16, x1 = x0 + 1;
     if constexpr (kClamp) {
       x0 = ClampTexelIndex(x0, xlo, xhi);
@@ -169,6 +164,14 @@ void DrawRowSpanPortable(uint32_t* dst, const uint8_t* mask, int count, int32_t 
     if ((texel >> 24) == 0) continue;
     dst[i] = BlendOver(texel, dst[i]);
   }
+}
+
+void BlendSolidPortable(uint32_t* dst, int count, uint32_t color) {
+  if ((color >> 24) == 255) {
+    std::fill(dst, dst + count, color);
+    return;
+  }
+  for (int i = 0; i < count; ++i) dst[i] = BlendOver(color, dst[i]);
 }
 
 #if defined(__SSE2__)
@@ -197,9 +200,8 @@ inline __m128i Bilinear1(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
   return _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(top, _mm_slli_epi32(bottom, 16)), wy), 8);
 }
 
-template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp, bool kRow>
-void DrawSpanSse2(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t dt,
-                  const SpanSetup& setup) {
+template <bool kBilinear, bool kTinted, bool kClamp, bool kRow>
+void DrawSpanSse2(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds, int32_t dt, const SpanSetup& setup) {
   const uint32_t* texels = setup.tex->texels.data();
   const int pitch = setup.tex->width;
   const int xlo = setup.src.x, xhi = setup.src.XMax() - 1;
@@ -264,18 +266,10 @@ void DrawSpanSse2(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int3
     }
     return out;
   };
-  auto visible = [&](int i) {
-    if constexpr (kMask == MaskTest::VisibleInside) return mask[i] != 0;
-    if constexpr (kMask == MaskTest::VisibleOutside) return mask[i] == 0;
-    return true;
-  };
   const __m128i tint = Widen2(setup.tint, setup.tint);
   const __m128i opaque = _mm_set1_epi16(255);
   int i = 0;
   for (; i + 2 <= count; i += 2, s += 2 * ds, t += 2 * dt) {
-    if constexpr (kMask != MaskTest::None) {
-      if (!visible(i) && !visible(i + 1)) continue;
-    }
     const Sample p0 = sample(s, t), p1 = sample(s + ds, t + dt);
     __m128i texel;
     if constexpr (kBilinear) {
@@ -302,19 +296,14 @@ void DrawSpanSse2(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int3
     __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), _mm_setzero_si128());
     __m128i out = _mm_add_epi16(texel, Mul255x(under, _mm_sub_epi16(opaque, alpha)));
     __m128i packed = _mm_packus_epi16(out, out);
-    if constexpr (kMask == MaskTest::None) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), packed);
-    } else {
-      if (visible(i)) dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
-      if (visible(i + 1)) dst[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
-    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), packed);
   }
-  if (i < count) DrawSpanPortable<kBilinear, kTinted, kMask, kClamp, kRow>(dst + i, mask + i, count - i, s, t, ds, dt, setup);
+  if (i < count) DrawSpanPortable<kBilinear, kTinted, kClamp, kRow>(dst + i, count - i, s, t, ds, dt, setup);
 }
 
 // Rows blended vertically four texels at a time, as Lerp2 does.
 void BlendRowsSse2(RowBlend& row) {
-  if (row.hi < row.lo) return;
+  if (row.hi < row.lo || RowNeedsNoBlend(row)) return;
   std::vector<uint32_t>& buffer = RowBuffer();
   const int n = row.hi - row.lo + 1;
   buffer.resize(static_cast<size_t>(n));
@@ -336,65 +325,109 @@ void BlendRowsSse2(RowBlend& row) {
   row.blended = buffer.data();
 }
 
-// Two neighbours of the blended row across, weight fx on the second, as four 32-bit lanes.
-inline __m128i Across1(uint32_t a, uint32_t b, uint32_t fx) {
-  const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (256 - fx)));
-  __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
-                                 _mm_setzero_si128());
-  return _mm_srli_epi32(_mm_madd_epi16(ab, wx), 8);
+// Texels of two pixels (16-bit lanes, as Widen2) and the next two, tinted or not, "over" the four
+// destination pixels; every channel as the portable kernels round it.
+template <bool kTinted>
+inline void BlendOver4(uint32_t* dst, __m128i texLo, __m128i texHi, __m128i tint) {
+  const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi16(255);
+  if constexpr (kTinted) {
+    texLo = Mul255x(texLo, tint);
+    texHi = Mul255x(texHi, tint);
+  }
+  const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texLo, 0xff), 0xff);
+  const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texHi, 0xff), 0xff);
+  const __m128i lo = _mm_add_epi16(texLo, Mul255x(_mm_unpacklo_epi8(under, zero), _mm_sub_epi16(opaque, alphaLo)));
+  const __m128i hi = _mm_add_epi16(texHi, Mul255x(_mm_unpackhi_epi8(under, zero), _mm_sub_epi16(opaque, alphaHi)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
 }
 
-template <bool kTinted, MaskTest kMask, bool kClamp>
-void DrawRowSpanSse2(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t,
-                     const SpanSetup& setup) {
+// (a × (256 - f) + b × f) / 256 per channel, as Lerp2 does; `f` holds each pixel's weight in its four lanes.
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i f) {
+  const __m128i g = _mm_sub_epi16(_mm_set1_epi16(256), f);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), 8);
+}
+
+// Four words as the four 32-bit lanes, built in registers (a load of words just stored one by one
+// would wait for the stores).
+inline __m128i Lanes4(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
+  auto lane = [](uint32_t w) { return _mm_cvtsi32_si128(static_cast<int>(w)); };
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(lane(w0), lane(w1)), _mm_unpacklo_epi32(lane(w2), lane(w3)));
+}
+
+// Weights below 256 of four pixels, one per 32-bit lane, as each pixel's weight in all four of
+// its 16-bit channel lanes: pixels 0 and 1 in `lo`, 2 and 3 in `hi`.
+inline void SpreadWeights(__m128i f, __m128i& lo, __m128i& hi) {
+  const __m128i pairs = _mm_unpacklo_epi16(_mm_packs_epi32(f, f), _mm_packs_epi32(f, f));
+  lo = _mm_unpacklo_epi32(pairs, pairs);
+  hi = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+// Four pixels at a time. A span that steps one texel per pixel (a picture drawn at its own size,
+// off the pixel grid) reads its texel pairs straight from the blended row with one weight.
+template <bool kTinted, bool kClamp>
+void DrawRowSpanSse2(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds, int32_t, const SpanSetup& setup) {
   RowBlend row = SetUpRow<kClamp>(count, s, t, ds, setup);
   BlendRowsSse2(row);
   const int xlo = setup.src.x, xhi = setup.src.XMax() - 1;
-  auto visible = [&](int i) {
-    if constexpr (kMask == MaskTest::VisibleInside) return mask[i] != 0;
-    if constexpr (kMask == MaskTest::VisibleOutside) return mask[i] == 0;
-    return true;
-  };
+  // Every texel column of the span is in the blended row, unless the span shrinks the picture a lot.
+  const uint32_t* blended = row.blended != nullptr ? row.blended - row.lo : nullptr;
   auto pair = [&](int32_t si, uint32_t& a, uint32_t& b) {
     int x0 = si >> 16, x1 = x0 + 1;
     if constexpr (kClamp) {
       x0 = ClampTexelIndex(x0, xlo, xhi);
       x1 = ClampTexelIndex(x1, xlo, xhi);
     }
-    a = row.At(x0);
-    b = row.At(x1);
+    if (blended != nullptr) {
+      a = blended[x0];
+      b = blended[x1];
+    } else {
+      a = row.At(x0);
+      b = row.At(x1);
+    }
   };
+  const __m128i zero = _mm_setzero_si128();
   const __m128i tint = Widen2(setup.tint, setup.tint);
-  const __m128i opaque = _mm_set1_epi16(255);
+  const int first = s >> 16;
+  const bool unitStep = !kClamp && ds == 65536 && blended != nullptr && first >= row.lo && first + count <= row.hi;
+  __m128i unitLo, unitHi;
+  SpreadWeights(_mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(s) >> 8) & 0xff)), unitLo, unitHi);
   int i = 0;
-  for (; i + 2 <= count; i += 2, s += 2 * ds) {
-    if constexpr (kMask != MaskTest::None) {
-      if (!visible(i) && !visible(i + 1)) continue;
-    }
-    uint32_t a0, b0, a1, b1;
-    pair(s, a0, b0);
-    pair(s + ds, a1, b1);
-    if ((a0 | b0 | a1 | b1) == 0) continue;
-    __m128i texel;
-    if (a0 == b0 && a1 == b1) {
-      texel = Widen2(a0, a1);
+  for (; i + 4 <= count; i += 4) {
+    __m128i a, b, fLo, fHi;
+    if (unitStep) {
+      const uint32_t* at = blended + first + i;
+      a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+      fLo = unitLo;
+      fHi = unitHi;
+      s += 4 * ds;
     } else {
-      const uint32_t fx0 = (static_cast<uint32_t>(s) >> 8) & 0xff, fx1 = (static_cast<uint32_t>(s + ds) >> 8) & 0xff;
-      texel = _mm_packs_epi32(Across1(a0, b0, fx0), Across1(a1, b1, fx1));
+      const int32_t s0 = s, s1 = s0 + ds, s2 = s1 + ds, s3 = s2 + ds;
+      s = s3 + ds;
+      uint32_t a0, b0, a1, b1, a2, b2, a3, b3;
+      pair(s0, a0, b0);
+      pair(s1, a1, b1);
+      pair(s2, a2, b2);
+      pair(s3, a3, b3);
+      a = Lanes4(a0, a1, a2, a3);
+      b = Lanes4(b0, b1, b2, b3);
+      const __m128i f = _mm_and_si128(_mm_srli_epi32(Lanes4(static_cast<uint32_t>(s0), static_cast<uint32_t>(s1),
+                                                            static_cast<uint32_t>(s2), static_cast<uint32_t>(s3)), 8),
+                                      _mm_set1_epi32(0xff));
+      SpreadWeights(f, fLo, fHi);
     }
-    if constexpr (kTinted) texel = Mul255x(texel, tint);
-    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texel, 0xff), 0xff);
-    __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), _mm_setzero_si128());
-    __m128i packed = _mm_packus_epi16(_mm_add_epi16(texel, Mul255x(under, _mm_sub_epi16(opaque, alpha))), opaque);
-    if constexpr (kMask == MaskTest::None) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), packed);
-    } else {
-      if (visible(i)) dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
-      if (visible(i + 1)) dst[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+    const __m128i either = _mm_or_si128(a, b);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(either, zero)) == 0xffff) continue;  // transparent: nothing changes
+    __m128i texLo = _mm_unpacklo_epi8(a, zero), texHi = _mm_unpackhi_epi8(a, zero);
+    // Flat-coloured art has large areas of equal texels, where interpolating changes nothing.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) != 0xffff) {
+      texLo = Lerp16(texLo, _mm_unpacklo_epi8(b, zero), fLo);
+      texHi = Lerp16(texHi, _mm_unpackhi_epi8(b, zero), fHi);
     }
+    BlendOver4<kTinted>(dst + i, texLo, texHi, tint);
   }
   for (; i < count; ++i, s += ds) {
-    if (!visible(i)) continue;
     uint32_t a, b;
     pair(s, a, b);
     if ((a | b) == 0) continue;
@@ -405,39 +438,47 @@ void DrawRowSpanSse2(uint32_t* dst, const uint8_t* mask, int count, int32_t s, i
   }
 }
 
+void BlendSolidSse2(uint32_t* dst, int count, uint32_t color) {
+  if ((color >> 24) == 255) {
+    std::fill(dst, dst + count, color);
+    return;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c = Widen2(color, color);
+  const __m128i rest = _mm_set1_epi16(static_cast<short>(255 - (color >> 24)));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = _mm_add_epi16(c, Mul255x(_mm_unpacklo_epi8(under, zero), rest));
+    const __m128i hi = _mm_add_epi16(c, Mul255x(_mm_unpackhi_epi8(under, zero), rest));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < count; ++i) dst[i] = BlendOver(color, dst[i]);
+}
+
 #endif
 
-template <template <bool, bool, MaskTest, bool, bool> class Kernel, bool kBilinear, bool kTinted, bool kClamp, bool kRow>
-SpanFn PickMask(MaskTest mask) {
-  switch (mask) {
-    case MaskTest::VisibleInside: return Kernel<kBilinear, kTinted, MaskTest::VisibleInside, kClamp, kRow>::fn;
-    case MaskTest::VisibleOutside: return Kernel<kBilinear, kTinted, MaskTest::VisibleOutside, kClamp, kRow>::fn;
-    default: return Kernel<kBilinear, kTinted, MaskTest::None, kClamp, kRow>::fn;
-  }
-}
-
-template <template <bool, bool, MaskTest, bool, bool> class Kernel, bool kRow>
-SpanFn PickFor(bool bilinear, bool tinted, bool clamp, MaskTest mask) {
+template <template <bool, bool, bool, bool> class Kernel, bool kRow>
+SpanFn PickFor(bool bilinear, bool tinted, bool clamp) {
   if (bilinear) {
-    if (tinted)
-      return clamp ? PickMask<Kernel, true, true, true, kRow>(mask) : PickMask<Kernel, true, true, false, kRow>(mask);
-    return clamp ? PickMask<Kernel, true, false, true, kRow>(mask) : PickMask<Kernel, true, false, false, kRow>(mask);
+    if (tinted) return clamp ? Kernel<true, true, true, kRow>::fn : Kernel<true, true, false, kRow>::fn;
+    return clamp ? Kernel<true, false, true, kRow>::fn : Kernel<true, false, false, kRow>::fn;
   }
-  if (tinted) return clamp ? PickMask<Kernel, false, true, true, kRow>(mask) : PickMask<Kernel, false, true, false, kRow>(mask);
-  return clamp ? PickMask<Kernel, false, false, true, kRow>(mask) : PickMask<Kernel, false, false, false, kRow>(mask);
+  if (tinted) return clamp ? Kernel<false, true, true, kRow>::fn : Kernel<false, true, false, kRow>::fn;
+  return clamp ? Kernel<false, false, true, kRow>::fn : Kernel<false, false, false, kRow>::fn;
 }
 
-template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp, bool kRow>
+template <bool kBilinear, bool kTinted, bool kClamp, bool kRow>
 struct Portable {
-  static constexpr SpanFn fn = kBilinear && kRow ? &DrawRowSpanPortable<kTinted, kMask, kClamp>
-                                                 : &DrawSpanPortable<kBilinear, kTinted, kMask, kClamp, kRow>;
+  static constexpr SpanFn fn =
+      kBilinear && kRow ? &DrawRowSpanPortable<kTinted, kClamp> : &DrawSpanPortable<kBilinear, kTinted, kClamp, kRow>;
 };
 
 #if defined(__SSE2__)
-template <bool kBilinear, bool kTinted, MaskTest kMask, bool kClamp, bool kRow>
+template <bool kBilinear, bool kTinted, bool kClamp, bool kRow>
 struct Sse2 {
-  static constexpr SpanFn fn = kBilinear && kRow ? &DrawRowSpanSse2<kTinted, kMask, kClamp>
-                                                 : &DrawSpanSse2<kBilinear, kTinted, kMask, kClamp, kRow>;
+  static constexpr SpanFn fn =
+      kBilinear && kRow ? &DrawRowSpanSse2<kTinted, kClamp> : &DrawSpanSse2<kBilinear, kTinted, kClamp, kRow>;
 };
 constexpr SpanKernels kBest = SpanKernels::Sse2;
 #else
@@ -454,12 +495,22 @@ void UseKernels(SpanKernels k) { kernels.store(k == SpanKernels::Sse2 && !HasSse
 
 SpanKernels KernelsInUse() { return kernels.load(std::memory_order_relaxed); }
 
-SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, MaskTest mask, bool row) {
+SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, bool row) {
 #if defined(__SSE2__)
   if (KernelsInUse() == SpanKernels::Sse2)
-    return row ? PickFor<Sse2, true>(bilinear, tinted, clamp, mask) : PickFor<Sse2, false>(bilinear, tinted, clamp, mask);
+    return row ? PickFor<Sse2, true>(bilinear, tinted, clamp) : PickFor<Sse2, false>(bilinear, tinted, clamp);
 #endif
-  return row ? PickFor<Portable, true>(bilinear, tinted, clamp, mask) : PickFor<Portable, false>(bilinear, tinted, clamp, mask);
+  return row ? PickFor<Portable, true>(bilinear, tinted, clamp) : PickFor<Portable, false>(bilinear, tinted, clamp);
+}
+
+void BlendSolidSpan(uint32_t* dst, int count, uint32_t color) {
+#if defined(__SSE2__)
+  if (KernelsInUse() == SpanKernels::Sse2) {
+    BlendSolidSse2(dst, count, color);
+    return;
+  }
+#endif
+  BlendSolidPortable(dst, count, color);
 }
 
 }  // namespace puddle::raster_spans

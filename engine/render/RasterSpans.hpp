@@ -1,8 +1,10 @@
 #pragma once
 // The rasterizer's inner loops: one row span of a quad, sampled nearest or bilinear, tinted or
-// not, limited by the mask plane or not. Two sets of kernels give the same bytes: SSE2 (every
-// x86-64 processor has it), which works on all four channels of two pixels at once, and a portable
-// one in plain integers, which other processors use and which checks the first.
+// not, and one row span of a solid colour. Masked quads are drawn as the runs of pixels that their
+// mask lets through, so the kernels never look at the mask plane. Two sets of kernels give the
+// same bytes: SSE2 (every x86-64 processor has it), which works on all four channels of two or
+// four pixels at once, and a portable one in plain integers, which other processors use and which
+// checks the first.
 #include <cstdint>
 
 #include "engine/render/Raster.hpp"
@@ -54,8 +56,7 @@ struct SpanSetup {
 
 // Draws `count` pixels from `dst` on; s and t are the texture coordinates of the first (16.16
 // fixed point), ds and dt their steps. `kClamp`: coordinates may leave the source rectangle.
-using SpanFn = void (*)(uint32_t* dst, const uint8_t* mask, int count, int32_t s, int32_t t, int32_t ds, int32_t dt,
-                        const SpanSetup& setup);
+using SpanFn = void (*)(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds, int32_t dt, const SpanSetup& setup);
 
 enum class SpanKernels : uint8_t { Portable, Sse2 };
 // Whether this build and processor have the SSE2 kernels.
@@ -66,6 +67,9 @@ void UseKernels(SpanKernels kernels);
 SpanKernels KernelsInUse();
 
 // `row`: the span runs along one texel row (an upright quad), so the row work is done once.
-SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, MaskTest mask, bool row);
+SpanFn PickSpan(bool bilinear, bool tinted, bool clamp, bool row);
+
+// `color` (a premultiplied drawing word) "over" `count` pixels from `dst` on.
+void BlendSolidSpan(uint32_t* dst, int count, uint32_t color);
 
 }  // namespace puddle::raster_spans

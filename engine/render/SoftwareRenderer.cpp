@@ -1,5 +1,7 @@
 #include "engine/render/SoftwareRenderer.hpp"
 
+#include "engine/render/RasterSpans.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,15 +20,47 @@ size_t SoftwareRenderer::OpaqueKeyHash::operator()(const OpaqueKey& k) const {
          (static_cast<size_t>(k.source.width) * 83492791u) ^ static_cast<size_t>(k.source.height);
 }
 
+const SoftwareRenderer::TexelFacts& SoftwareRenderer::Facts(const RasterQuad& quad) {
+  OpaqueKey key{quad.texture, quad.texture->stamp, quad.source};
+  auto it = facts_.find(key);
+  if (it != facts_.end()) return it->second;
+  if (facts_.size() > 4096) facts_.clear();  // textures come and go with scenes
+  TexelFacts facts;
+  facts.opaque = quad.texture->IsOpaque(quad.source);
+  facts.uniform = quad.texture->IsUniform(quad.source, facts.texel);
+  return facts_.emplace(key, facts).first->second;
+}
+
 bool SoftwareRenderer::Opaque(const RasterQuad& quad) {
   if (quad.texture == nullptr) return true;  // a solid quad is its tint, opaque when the tint is
-  OpaqueKey key{quad.texture, quad.texture->stamp, quad.source};
-  auto it = opaque_.find(key);
-  if (it != opaque_.end()) return it->second;
-  if (opaque_.size() > 4096) opaque_.clear();  // textures come and go with scenes
-  bool opaque = quad.texture->IsOpaque(quad.source);
-  opaque_.emplace(key, opaque);
-  return opaque;
+  return Facts(quad).opaque;
+}
+
+namespace {
+
+bool SourceInside(const RasterQuad& q) {
+  const IntRect& s = q.source;
+  return !s.Empty() && s.x >= 0 && s.y >= 0 && s.XMax() <= q.texture->width && s.YMax() <= q.texture->height;
+}
+
+}  // namespace
+
+const std::vector<RenderQueue::Command>& SoftwareRenderer::Playable(const std::vector<RenderQueue::Command>& commands) {
+  played_.clear();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const RenderQueue::Command& c = commands[i];
+    if (c.kind != RenderQueue::Kind::Draw || c.quad.texture == nullptr || !SourceInside(c.quad)) continue;
+    const TexelFacts& facts = Facts(c.quad);
+    if (!facts.uniform) continue;
+    if (played_.empty()) played_.assign(commands.begin(), commands.end());
+    // Every sample of a one-colour picture, nearest or bilinear, is that colour; tinted as the
+    // span kernels tint it. The quad keeps its local region, so it covers the same pixels.
+    RasterQuad& q = played_[i].quad;
+    q.region = QuadRegion(c.quad);
+    q.tint = raster_spans::TintPixel(facts.texel, c.quad.tint);
+    q.texture = nullptr;
+  }
+  return played_.empty() ? commands : played_;
 }
 
 bool SoftwareRenderer::CoversOpaquely(const RenderQueue::Command& c, const IntRect& rect) {
@@ -43,10 +77,7 @@ bool SoftwareRenderer::CoversOpaquely(const RenderQueue::Command& c, const IntRe
   if (y0 > y1) std::swap(y0, y1);
   if (!(std::ceil(x0) <= rect.x && rect.XMax() <= std::floor(x1) && std::ceil(y0) <= rect.y && rect.YMax() <= std::floor(y1)))
     return false;
-  if (q.texture != nullptr) {
-    const IntRect& s = q.source;
-    if (s.Empty() || s.x < 0 || s.y < 0 || s.XMax() > q.texture->width || s.YMax() > q.texture->height) return false;
-  }
+  if (q.texture != nullptr && !SourceInside(q)) return false;
   return Opaque(q);
 }
 
@@ -102,7 +133,8 @@ static bool LayersStillHold(const Framebuffer::StaticLayers& layers, const std::
   return true;
 }
 
-void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, Framebuffer& target) {
+void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::vector<Command>& played,
+                                          Framebuffer& target) {
   Framebuffer::StaticLayers& layers = target.Layers();
   const std::vector<Command>& commands = frame.Commands();
   const IntRect bounds = target.Bounds();
@@ -126,7 +158,7 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, Framebuffer&
     if (grow == have) return;
     Framebuffer& base = *layers.pixels;
     workers_->PlayAreas(std::span<const IntRect>(&bounds, 1),
-                        [&](const IntRect& band) { PlayRange(commands, have, have, grow, base, band); });
+                        [&](const IntRect& band) { PlayRange(played, have, have, grow, base, band); });
     layers.commands.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(grow));
     layers.recentRuns.clear();
     return;
@@ -142,7 +174,7 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, Framebuffer&
   if (!layers.pixels) layers.pixels = std::make_unique<Framebuffer>(bounds.width, bounds.height);
   Framebuffer& base = *layers.pixels;
   workers_->PlayAreas(std::span<const IntRect>(&bounds, 1), [&](const IntRect& band) {
-    PlayOne(commands[cover], base, IntRect::Intersect(commands[cover].clip, band));
+    PlayOne(played[cover], base, IntRect::Intersect(played[cover].clip, band));
   });
   layers.commands.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(cover + 1));
   layers.firstLayer = cover;
@@ -161,7 +193,8 @@ FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target
     if (runs.size() > static_cast<size_t>(kStableFramesToGrow)) runs.erase(runs.begin());
     return damage;
   }
-  UpdateStaticLayers(frame, target);
+  const std::vector<Command>& played = Playable(commands);
+  UpdateStaticLayers(frame, played, target);
   if (frame.WritesMask()) target.EnsureMask();
   const Framebuffer::StaticLayers& layers = target.Layers();
   const size_t layered = layers.pixels ? layers.commands.size() : 0;
@@ -173,7 +206,7 @@ FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target
     size_t area = 0;
     while (area + 1 < areas.size() && !areas[area].Contains(band)) ++area;
     if (first[area] >= layered) {
-      PlayRange(commands, 0, first[area], commands.size(), target, band);
+      PlayRange(played, 0, first[area], played.size(), target, band);
       return;
     }
     // The static layers come as they were composited; their mask work is done again.
@@ -185,7 +218,7 @@ FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target
         IntRect clip = IntRect::Intersect(commands[i].clip, band);
         if (!clip.Empty()) PlayOne(commands[i], target, clip);
       }
-    PlayRange(commands, layered, layered, commands.size(), target, band);
+    PlayRange(played, layered, layered, played.size(), target, band);
   });
   target.SetShownFrame(commands);
   return damage;

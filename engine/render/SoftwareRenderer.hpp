@@ -3,7 +3,8 @@
 // a framebuffer shows: the damaged rectangles, each from the last opaque layer that covers it
 // (a full-screen background hides the clear and whatever was drawn before it). The frame's first
 // layers, from such a background up to the first drawing that changes, are composited once at the
-// framebuffer's size and copied where something moves over them.
+// framebuffer's size and copied where something moves over them. Pictures of one colour all over
+// are drawn as solid quads.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -31,8 +32,12 @@ class SoftwareRenderer {
 
  private:
   bool CoversOpaquely(const RenderQueue::Command& command, const IntRect& rect);
-  void UpdateStaticLayers(const RenderQueue& frame, Framebuffer& target);
+  void UpdateStaticLayers(const RenderQueue& frame, const std::vector<RenderQueue::Command>& played, Framebuffer& target);
   bool Opaque(const RasterQuad& quad);
+  // The frame's commands as they are played: a picture that is one colour all over (a tinted
+  // white square stretched into an overlay) becomes a solid quad of that colour, which draws the
+  // same pixels without sampling texels.
+  const std::vector<RenderQueue::Command>& Playable(const std::vector<RenderQueue::Command>& commands);
 
   std::unique_ptr<RasterWorkers> workers_;
   struct OpaqueKey {
@@ -44,7 +49,15 @@ class SoftwareRenderer {
   struct OpaqueKeyHash {
     size_t operator()(const OpaqueKey& k) const;
   };
-  std::unordered_map<OpaqueKey, bool, OpaqueKeyHash> opaque_;
+  // What is known of a texture's source rectangle.
+  struct TexelFacts {
+    bool opaque = false;
+    bool uniform = false;
+    uint32_t texel = 0;  // when uniform
+  };
+  const TexelFacts& Facts(const RasterQuad& quad);
+  std::unordered_map<OpaqueKey, TexelFacts, OpaqueKeyHash> facts_;
+  std::vector<RenderQueue::Command> played_;
 };
 
 }  // namespace puddle

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace puddle {
@@ -210,7 +211,7 @@ namespace puddle {
 namespace raster_test {
 
 // Every kind of span (nearest or bilinear, tinted or not, clamped at the source's edges or not,
-// upright or turned, inside or outside a mask) over a busy background, with each set of kernels.
+// upright or turned, inside or outside a mask, solid) over a busy background, with each set of kernels.
 TEST(Raster, VectorAndPortableKernelsDrawTheSameBytes) {
   if (!raster_spans::HasSse2Kernels()) GTEST_SKIP() << "no SSE2 kernels in this build";
   Bitmap picture(23, 17);
@@ -231,6 +232,19 @@ TEST(Raster, VectorAndPortableKernelsDrawTheSameBytes) {
     if (i == 20 || i == 70) queue.WriteMask(q, 60, all);
     if (i > 20) q.mask = static_cast<MaskTest>(i % 3);
     queue.Draw(q, all);
+  }
+  // Pictures at their own size off the pixel grid (one texel per pixel), some on whole rows (no
+  // blend between texel rows), and solid quads, faded, inside or outside the mask.
+  for (int i = 0; i < 30; ++i) {
+    RasterQuad q = QuadAt(tex, pos(rng), i % 2 ? std::floor(pos(rng)) : pos(rng), Sampling::Bilinear);
+    if (i % 3 == 1) q.tint = PremultipliedRgba(Color(0.2f, 0.9f, 0.5f, 0.6f));
+    q.mask = static_cast<MaskTest>(i % 3);
+    queue.Draw(q, all);
+    RasterQuad solid;
+    solid.toTarget = Matrix3x2::TRS({pos(rng), pos(rng)}, i % 4 ? 0 : angle(rng), {scale(rng) * 9, scale(rng) * 9});
+    solid.tint = PremultipliedRgba(Color(0.1f, 0.3f, 0.8f, i % 5 ? 0.2f + (i % 7) / 10.0f : 1.0f));
+    solid.mask = static_cast<MaskTest>((i / 2) % 3);
+    queue.Draw(solid, all);
   }
   Framebuffer portable(131, 97), vector(131, 97);
   raster_spans::UseKernels(raster_spans::SpanKernels::Portable);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "engine/core/Engine.hpp"
@@ -48,7 +49,9 @@ RasterTexture Noise(int w, int h, uint32_t seed, bool opaque) {
 TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
   constexpr int kW = 160, kH = 120;
   RasterTexture background = Noise(40, 30, 1, true);
-  RasterTexture sprites[3] = {Noise(12, 9, 2, false), Noise(7, 7, 3, false), Noise(20, 4, 4, true)};
+  // The last is one colour all over (drawn as a solid quad until a texel of it changes).
+  RasterTexture sprites[4] = {Noise(12, 9, 2, false), Noise(7, 7, 3, false), Noise(20, 4, 4, true),
+                              RasterTexture::Solid(6, 6, PackRgba(90, 200, 120, 160))};
   struct Item {
     int texture;
     Vector2 at;
@@ -61,7 +64,7 @@ TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> pos(-10, 170), turn(-180, 180), size(0.4f, 3.0f);
   auto randomItem = [&] {
-    Item it{static_cast<int>(rng() % 3), {pos(rng), pos(rng)}, turn(rng), size(rng), 0xffffffffu, MaskTest::None,
+    Item it{static_cast<int>(rng() % 4), {pos(rng), pos(rng)}, turn(rng), size(rng), 0xffffffffu, MaskTest::None,
             rng() % 8 == 0, rng() % 3 ? Sampling::Bilinear : Sampling::Nearest};
     if (rng() % 3 == 0) it.tint = PremultipliedRgba(Color(0.3f, 0.9f, 0.6f, (rng() % 256) / 255.0f));
     if (rng() % 4 == 0) it.mask = rng() % 2 ? MaskTest::VisibleInside : MaskTest::VisibleOutside;
@@ -89,7 +92,7 @@ TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
         case 5: std::swap(items[i], items[rng() % items.size()]); break;
         case 6: items[i].mask = static_cast<MaskTest>(rng() % 3); break;
         case 7: {  // texels changed in place
-          RasterTexture& t = sprites[rng() % 3];
+          RasterTexture& t = sprites[rng() % 4];
           t.texels[rng() % t.texels.size()] = rng() % 2 ? 0 : 0xff000000u | (rng() & 0x00ffffffu);
           t.Touch();
           break;
@@ -224,6 +227,68 @@ TEST(Redraw, AnOpaqueUprightLayerHidesWhatIsDrawnBeforeIt) {
     SoftwareRenderer renderer(1);
     EXPECT_EQ(renderer.FirstVisibleCommand(q, {0, 0, 64, 64}), c.hides ? 2u : 0u);
   }
+}
+
+// A search in the dark: a torch (a round mask with a soft glow) moves over a room in every frame,
+// and squashing slimes under a near-opaque dark overlay that is shown outside the mask (a white
+// square stretched over the screen and tinted). Redrawn in parts, it equals the frame drawn whole,
+// and both equal every command played as it is recorded (the overlay sampled from its texels).
+TEST(Redraw, AMovingMaskOverADarkOverlayRedrawnInPartsEqualsItDrawnWhole) {
+  constexpr int kW = 150, kH = 210;
+  RasterTexture room = Noise(30, 42, 21, true);
+  RasterTexture slime = Noise(16, 12, 22, false);
+  RasterTexture white = RasterTexture::Solid(4, 4, PackRgba(255, 255, 255, 255));
+  Bitmap disc(24, 24), soft(24, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const float d = std::hypot(x - 11.5f, y - 11.5f) / 12.0f;
+      disc.pixels[static_cast<size_t>(y) * 24 + x] = d < 1 ? PackRgba(255, 255, 255, 255) : 0;
+      const auto a = static_cast<uint32_t>(std::max(0.0f, 1 - d) * 200);
+      soft.pixels[static_cast<size_t>(y) * 24 + x] = PackRgba(255, 230, 150, static_cast<uint8_t>(a));
+    }
+  RasterTexture torch = RasterTexture::FromStraight(disc), glow = RasterTexture::FromStraight(soft);
+  auto quad = [](const RasterTexture& t, Vector2 at, Vector2 scale, float angle = 0) {
+    RasterQuad q;
+    q.texture = &t;
+    q.source = {0, 0, t.width, t.height};
+    q.toTarget = Matrix3x2::TRS(at, angle, scale);
+    return q;
+  };
+  SoftwareRenderer renderer(2);
+  Framebuffer redrawn(kW, kH), whole(kW, kH), played(kW, kH);
+  const IntRect all{0, 0, kW, kH};
+  int partial = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    const Vector2 light{20 + frame * 1.37f, 30 + 120 * std::abs(std::sin(frame * 0.05f))};
+    RenderQueue queue;
+    queue.Clear(0xff000000u, all);
+    queue.ClearMask(all);
+    queue.WriteMask(quad(torch, light, {2.5f, 2.5f}), 127, all);
+    queue.Draw(quad(room, {0, 0}, {5, 5}), all);
+    for (int i = 0; i < 4; ++i) {
+      const float squash = 1 + 0.1f * std::sin(frame * 0.3f + i);
+      RasterQuad q = quad(slime, {15.0f + i * 30, 40.0f + i * 40}, {2.5f * squash, 2.5f / squash}, i == 3 ? 20.0f : 0.0f);
+      q.tint = PremultipliedRgba(Color(1, 0.6f - i * 0.1f, 0.3f + i * 0.2f, 1));
+      queue.Draw(q, all);
+    }
+    RasterQuad dark = quad(white, {-3, -3}, {40, 55});
+    dark.tint = PremultipliedRgba(Color(0.05f, 0.08f, 0.19f, 0.98f));
+    dark.mask = MaskTest::VisibleOutside;
+    queue.Draw(dark, all);
+    RasterQuad inside = quad(slime, {light.x - 10, light.y - 8}, {1.5f, 1.5f});
+    inside.mask = MaskTest::VisibleInside;
+    queue.Draw(inside, all);
+    queue.Draw(quad(glow, {light.x - 36, light.y - 36}, {3, 3}), all);
+
+    FrameDamage damage = renderer.Draw(queue, redrawn);
+    whole.ForgetShownFrame();
+    renderer.Draw(queue, whole);
+    queue.PlayArea(played, all);
+    ASSERT_EQ(FirstDifference(redrawn, whole), "") << "frame " << frame;
+    ASSERT_EQ(FirstDifference(whole, played), "") << "frame " << frame;
+    if (!damage.Empty() && damage.Area() < kW * kH) ++partial;
+  }
+  EXPECT_GT(partial, 80) << "the torch's frames redraw only around it and the slimes";
 }
 
 // The scripted scene (masks, tints, particles, text, a sliding panel, a scene change), each frame
