@@ -149,6 +149,23 @@ TEST(Raster, BilinearMagnificationBlendsNeighbours) {
   EXPECT_LT(PixelR(At(fb, 3, 1)), 195);
 }
 
+// A picture at its own size half a pixel off the grid across, on whole rows down: each pixel
+// blends two texels of its own row half and half, and nothing of the row below.
+TEST(Raster, BilinearSpanOnAWholeTexelRowTakesNothingFromTheNextRow) {
+  const uint32_t kGrey = PackRgba(127, 127, 127, 255);  // (0 + 255) / 2, rounded down as the blend does
+  RasterTexture tex = TextureOf(6, 2, {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite,  //
+                                       kRed, kRed, kRed, kRed, kRed, kRed});
+  for (auto kernels : {raster_spans::SpanKernels::Portable, raster_spans::SpanKernels::Sse2}) {
+    raster_spans::UseKernels(kernels);
+    Framebuffer fb(8, 2);
+    Raster::Clear(fb, Word(kBlue), fb.Bounds());
+    Raster::Draw(fb, QuadAt(tex, 0.5f, 0, Sampling::Bilinear), fb.Bounds());
+    for (int x = 1; x < 6; ++x) EXPECT_EQ(At(fb, x, 0), kGrey) << "pixel " << x;
+    EXPECT_EQ(At(fb, 3, 1), kRed);
+  }
+  raster_spans::UseKernels(raster_spans::SpanKernels::Sse2);
+}
+
 TEST(Raster, MaskLimitsDrawsInsideOrOutside) {
   RasterTexture maskShape = TextureOf(2, 1, {kWhite, PackRgba(0, 0, 0, 0)});
   RasterTexture paint = TextureOf(1, 1, {kRed});
