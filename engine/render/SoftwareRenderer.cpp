@@ -20,20 +20,23 @@ size_t SoftwareRenderer::OpaqueKeyHash::operator()(const OpaqueKey& k) const {
          (static_cast<size_t>(k.source.width) * 83492791u) ^ static_cast<size_t>(k.source.height);
 }
 
-const SoftwareRenderer::TexelFacts& SoftwareRenderer::Facts(const RasterQuad& quad) {
-  OpaqueKey key{quad.texture, quad.texture->stamp, quad.source};
-  auto it = facts_.find(key);
-  if (it != facts_.end()) return it->second;
+SoftwareRenderer::TexelFacts& SoftwareRenderer::Facts(const RasterQuad& quad) {
   if (facts_.size() > 4096) facts_.clear();  // textures come and go with scenes
-  TexelFacts facts;
-  facts.opaque = quad.texture->IsOpaque(quad.source);
-  facts.uniform = quad.texture->IsUniform(quad.source, facts.texel);
-  return facts_.emplace(key, facts).first->second;
+  return facts_[OpaqueKey{quad.texture, quad.texture->stamp, quad.source}];
 }
 
 bool SoftwareRenderer::Opaque(const RasterQuad& quad) {
   if (quad.texture == nullptr) return true;  // a solid quad is its tint, opaque when the tint is
-  return Facts(quad).opaque;
+  TexelFacts& facts = Facts(quad);
+  if (facts.opaque < 0) facts.opaque = quad.texture->IsOpaque(quad.source) ? 1 : 0;
+  return facts.opaque != 0;
+}
+
+bool SoftwareRenderer::Uniform(const RasterQuad& quad, uint32_t& texel) {
+  TexelFacts& facts = Facts(quad);
+  if (facts.uniform < 0) facts.uniform = quad.texture->IsUniform(quad.source, facts.texel) ? 1 : 0;
+  texel = facts.texel;
+  return facts.uniform != 0;
 }
 
 namespace {
@@ -50,14 +53,14 @@ const std::vector<RenderQueue::Command>& SoftwareRenderer::Playable(const std::v
   for (size_t i = 0; i < commands.size(); ++i) {
     const RenderQueue::Command& c = commands[i];
     if (c.kind != RenderQueue::Kind::Draw || c.quad.texture == nullptr || !SourceInside(c.quad)) continue;
-    const TexelFacts& facts = Facts(c.quad);
-    if (!facts.uniform) continue;
+    uint32_t texel;
+    if (!Uniform(c.quad, texel)) continue;
     if (played_.empty()) played_.assign(commands.begin(), commands.end());
     // Every sample of a one-colour picture, nearest or bilinear, is that colour; tinted as the
     // span kernels tint it. The quad keeps its local region, so it covers the same pixels.
     RasterQuad& q = played_[i].quad;
     q.region = QuadRegion(c.quad);
-    q.tint = raster_spans::TintPixel(facts.texel, c.quad.tint);
+    q.tint = raster_spans::TintPixel(texel, c.quad.tint);
     q.texture = nullptr;
   }
   return played_.empty() ? commands : played_;

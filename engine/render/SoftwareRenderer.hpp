@@ -49,13 +49,15 @@ class SoftwareRenderer {
   struct OpaqueKeyHash {
     size_t operator()(const OpaqueKey& k) const;
   };
-  // What is known of a texture's source rectangle.
+  bool Uniform(const RasterQuad& quad, uint32_t& texel);
+  // What was found out about a texture's source rectangle (each answer when first asked: a large
+  // picture costs a pass over its texels): -1 not yet known, else 0 or 1.
   struct TexelFacts {
-    bool opaque = false;
-    bool uniform = false;
+    int8_t opaque = -1;
+    int8_t uniform = -1;
     uint32_t texel = 0;  // when uniform
   };
-  const TexelFacts& Facts(const RasterQuad& quad);
+  TexelFacts& Facts(const RasterQuad& quad);
   std::unordered_map<OpaqueKey, TexelFacts, OpaqueKeyHash> facts_;
   std::vector<RenderQueue::Command> played_;
 };
