@@ -19,7 +19,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "kiosk-window: $*" >&2; [ -f "$work/game.log" ] && tail -5 "$work/game.log" >&2; exit 1; }
+fail() {
+  echo "kiosk-window: $*" >&2
+  [ -f "$work/game.log" ] && tail -5 "$work/game.log" >&2
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "kiosk-window: the test's Xvfb is gone:" >&2; cat "$work/xvfb.log" >&2; }
+  exit 1
+}
 
 Xvfb -displayfd 3 -screen 0 480x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -27,6 +32,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "Xvfb did not start: skipped"; cat "$work/xvfb.log"; exit 77; }
 export DISPLAY=":$(cat "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# The game falls back to no window at all when it cannot reach the server, so make sure the server
+# answers before the first game starts (a loaded machine can be slow to accept the first client).
+for _ in $(seq 200); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+xwininfo -root >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1; }
 
 # "WxH+X+Y" of the game's window, or nothing while it has none.
 geometry() {
