@@ -12,6 +12,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/task/Scheduler.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace puddle {
 namespace {
 Catalog* g_catalog = nullptr;
@@ -111,10 +115,31 @@ Catalog::Prepared Catalog::TakePrepared(const std::string& path) {
 }
 
 namespace {
+
+// Notes the scene being built for the loads made meanwhile.
+class BuildingScene {
+ public:
+  BuildingScene(std::vector<ObjectId>& stack, ObjectId scene) : stack_(stack) { stack_.push_back(scene); }
+  ~BuildingScene() { stack_.pop_back(); }
+  BuildingScene(const BuildingScene&) = delete;
+  BuildingScene& operator=(const BuildingScene&) = delete;
+
+ private:
+  std::vector<ObjectId>& stack_;
+};
+
+// Freed pictures are large blocks; the allocator keeps freed memory for reuse unless told.
+void ReturnFreedMemoryToSystem() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 // One batch of preparations; shared with the worker jobs, so a catalog that goes meanwhile is safe.
 struct PrepareBatch {
   std::mutex mutex;
   std::vector<std::pair<std::string, Catalog::Prepared>> results;
+  std::vector<Asset::ReloadStep> reloaded;  // run on the main thread once all are done
   std::atomic<int> pending{0};
 };
 }  // namespace
@@ -125,9 +150,19 @@ Task<std::shared_ptr<Catalog::PreparedFiles>> Catalog::PrepareAsync(std::vector<
   if (!FrameScheduler::HasCurrent()) co_return files;
   std::vector<std::pair<CatalogEntry, Preparer>> jobs;
   std::vector<std::string> paths;
+  std::vector<Asset::ReloadJob> reloads;  // loaded assets whose memory was released
   for (const auto& address : addresses) {
     const CatalogEntry* entry = Find(address);
-    if (!entry || loaded_.count(address)) continue;
+    if (!entry) continue;
+    if (auto it = loaded_.find(address); it != loaded_.end()) {
+      if (Asset::ReloadJob reload = it->second->PrepareReload()) {
+        const std::string path = entry->path.string();
+        if (std::find(paths.begin(), paths.end(), path) != paths.end()) continue;
+        paths.push_back(path);
+        reloads.push_back(std::move(reload));
+      }
+      continue;
+    }
     const Kind* kind = KindOfEntry(*entry);
     if (!kind || !kind->prepare) continue;
     const std::string path = entry->path.string();
@@ -135,9 +170,19 @@ Task<std::shared_ptr<Catalog::PreparedFiles>> Catalog::PrepareAsync(std::vector<
     paths.push_back(path);
     jobs.emplace_back(*entry, kind->prepare);
   }
-  if (jobs.empty()) co_return files;
+  if (jobs.empty() && reloads.empty()) co_return files;
   auto batch = std::make_shared<PrepareBatch>();
-  batch->pending = static_cast<int>(jobs.size());
+  batch->pending = static_cast<int>(jobs.size() + reloads.size());
+  for (auto& reload : reloads) {
+    FrameScheduler::Current().PostToWorker([batch, reload = std::move(reload)] {
+      Asset::ReloadStep step = reload();
+      if (step) {
+        std::lock_guard lock(batch->mutex);
+        batch->reloaded.push_back(std::move(step));
+      }
+      batch->pending.fetch_sub(1);
+    });
+  }
   for (auto& [entry, prepare] : jobs) {
     FrameScheduler::Current().PostToWorker([batch, entry = std::move(entry), prepare = std::move(prepare)] {
       Prepared p;
@@ -159,6 +204,7 @@ Task<std::shared_ptr<Catalog::PreparedFiles>> Catalog::PrepareAsync(std::vector<
   for (auto& [path, p] : batch->results) {
     if (p) files->byPath.emplace(path, std::move(p));
   }
+  for (auto& step : batch->reloaded) step();
   prepared_.push_back(files);
   co_return files;
 }
@@ -307,10 +353,54 @@ const Json& Catalog::DocumentOf(const std::string& address) {
   }
 }
 
+void Catalog::NoteUse(const CatalogEntry& entry) {
+  ObjectId scene;
+  if (!building_.empty()) scene = building_.back();
+  else if (Engine::HasCurrent() && Engine::Current().ActiveScene()) scene = Engine::Current().ActiveScene()->Id();
+  const std::string path = entry.path.string();
+  NoteUseOf(path, scene);
+  // Loaded while another asset loads: that one refers to it.
+  if (!loading_.empty()) {
+    if (const CatalogEntry* parent = Find(loading_.back()); parent && parent->path != entry.path) {
+      auto& files = dependencies_[parent->path.string()];
+      if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+    }
+  }
+}
+
+void Catalog::NoteUseOf(const std::string& path, ObjectId scene) {
+  auto& scenes = users_[path];
+  if (std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) return;
+  std::erase_if(scenes, [](ObjectId id) { return !id.IsNull() && Object::Resolve(id) == nullptr; });
+  scenes.push_back(scene);
+  // Copied: noting a use may add dependencies of its own.
+  if (auto it = dependencies_.find(path); it != dependencies_.end())
+    for (const std::string& file : std::vector<std::string>(it->second)) NoteUseOf(file, scene);
+}
+
+size_t Catalog::ReleaseUnusedMemory() {
+  size_t freed = 0;
+  for (auto& [address, asset] : loaded_) {
+    const CatalogEntry* entry = Find(address);
+    if (!entry) continue;
+    auto it = users_.find(entry->path.string());
+    if (it == users_.end()) continue;  // loaded before anything noted uses: kept
+    const bool used = std::any_of(it->second.begin(), it->second.end(),
+                                  [](ObjectId id) { return id.IsNull() || Object::Resolve(id) != nullptr; });
+    if (!used) freed += asset->ReleaseReloadable();
+  }
+  if (freed > 0) ReturnFreedMemoryToSystem();
+  return freed;
+}
+
 Object* Catalog::LoadAssetObject(const std::string& address) {
-  if (auto it = loaded_.find(address); it != loaded_.end()) return it->second.get();
   const CatalogEntry* entry = Find(address);
+  if (auto it = loaded_.find(address); it != loaded_.end()) {
+    if (entry) NoteUse(*entry);
+    return it->second.get();
+  }
   if (!entry) Fail(CatalogException(address, "No asset at address '" + address + "'."));
+  NoteUse(*entry);
   const Kind* kind = KindOfEntry(*entry);
   if (!kind || !kind->loader) Fail(CatalogException(address, "Address '" + address + "' is not an asset."));
   // An asset that (through others) refers to itself would otherwise recurse until the stack runs out.
@@ -408,6 +498,7 @@ Scene& Catalog::LoadScene(const std::string& address, LoadSceneMode mode) {
   Scene& scene = engine.CreateScene(name);
   scene.SetAddress(address);
   DocumentBuilder builder(FileName(entry->path), this, address);
+  BuildingScene building(building_, scene.Id());
   try {
     builder.Build(doc, &scene, nullptr);
   } catch (const std::exception& e) {
@@ -415,13 +506,16 @@ Scene& Catalog::LoadScene(const std::string& address, LoadSceneMode mode) {
     Fail(CatalogException(address, e.what()));
   }
   // The old scenes go only once the new one is known to be whole.
+  bool unloaded = false;
   if (mode == LoadSceneMode::Single) {
     for (Scene* s : engine.Scenes()) {
-      if (s != &scene) engine.UnloadScene(s);
+      if (s != &scene) engine.UnloadScene(s), unloaded = true;
     }
   }
   engine.SetActiveScene(&scene);
   builder.Activate();
+  // After the new scene woke, so that what it asked for on waking counts as used.
+  if (unloaded) ReleaseUnusedMemory();
   return scene;
 }
 
@@ -434,7 +528,10 @@ Task<Ref<Scene>> Catalog::LoadSceneAsync(std::string address, LoadSceneMode mode
 
 Task<void> Catalog::UnloadSceneAsync(Ref<Scene> scene, CancellationToken token) {
   co_await WaitNextFrame(token);
-  if (Scene* s = scene.Get()) Engine::Current().UnloadScene(s);
+  if (Scene* s = scene.Get()) {
+    Engine::Current().UnloadScene(s);
+    ReleaseUnusedMemory();
+  }
 }
 
 Ref<SceneObject> Catalog::Instantiate(const std::string& layoutAddress, Ref<SceneObject> parent) {
@@ -454,6 +551,7 @@ Ref<SceneObject> Catalog::InstantiateAt(const std::string& layoutAddress, Ref<Sc
   Scene* scene = p ? p->GetScene() : engine.ActiveScene();
   if (!scene) scene = &engine.CreateScene("Untitled");
   DocumentBuilder builder(FileName(entry->path), this, layoutAddress);
+  BuildingScene building(building_, scene->Id());
   try {
     builder.Build(doc, scene, p);
   } catch (const std::exception& e) {

@@ -3,6 +3,11 @@
 // It indexes folders of files; each kind of file is recognised by its suffix and may yield one or
 // several addresses (an atlas names all its sprites). Loaded assets stay until released.
 //
+// The catalog notes which scenes use each file: the scene being built when its assets are asked
+// for (or, outside a build, the active scene), and through a data asset every file it refers to.
+// When a scene goes, the memory that only gone scenes used and that the assets can read again by
+// themselves (decoded pictures) is given back; the assets and references to them stay valid.
+//
 // Kinds the core knows: "<Address>.scene.json", "<Address>.layout.json", "<Address>.asset.json".
 // Media and animation register theirs (atlases, pictures, sounds, clips, controllers, timelines).
 //
@@ -123,6 +128,9 @@ class Catalog {
 
   // Unloads an asset (data assets are disabled first); later loads read it again.
   void Release(const std::string& address);
+  // Gives back the reloadable memory of the assets whose files only gone scenes used (assets used
+  // outside any scene are kept); returns the bytes freed. Runs after every scene unload.
+  size_t ReleaseUnusedMemory();
   void ReleaseAll();
 
   FailureHandler SetFailureHandler(FailureHandler handler);
@@ -154,6 +162,14 @@ class Catalog {
   std::vector<std::string> loading_;  // addresses being loaded now, to catch assets that need themselves
   FailureHandler failureHandler_;
   std::vector<std::weak_ptr<PreparedFiles>> prepared_;
+
+  // Which scenes use the assets of each file (by path); a null id: used outside any scene.
+  void NoteUse(const CatalogEntry& entry);
+  void NoteUseOf(const std::string& path, ObjectId scene);
+  std::unordered_map<std::string, std::vector<ObjectId>> users_;
+  // Files whose assets a data asset's file refers to, so that a scene using it uses them too.
+  std::unordered_map<std::string, std::vector<std::string>> dependencies_;
+  std::vector<ObjectId> building_;  // scenes being built, innermost last
 };
 
 template <class T>

@@ -4,6 +4,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,19 +97,57 @@ std::vector<uint8_t> EncodePng(const Bitmap& image) {
   return out;
 }
 
-void WritePngFile(const std::string& path, const Bitmap& image) {
-  std::vector<uint8_t> bytes = EncodePng(image);
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw ImageException("Cannot write image file '" + path + "'.");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      throw ImageException("Cannot write image file '" + path + "'.");
+namespace {
+
+// libpng reports errors by a long jump; the rows are made outside the jump's reach.
+bool WritePngRows(std::FILE* file, int width, int height, const std::function<void(int, uint32_t*)>& row,
+                  std::vector<uint32_t>& buffer) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    try {
+      row(y, buffer.data());
+    } catch (...) {
+      png_destroy_write_struct(&png, &info);
+      throw;
     }
+    png_write_row(png, reinterpret_cast<png_const_bytep>(buffer.data()));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+void WritePngFile(const std::string& path, int width, int height, const std::function<void(int y, uint32_t* out)>& row) {
+  if (width <= 0 || height <= 0) throw ArgumentException("Cannot encode an empty image as PNG.");
+  const std::string temp = path + ".tmp";
+  std::vector<uint32_t> buffer(static_cast<size_t>(width));
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  if (file == nullptr) throw ImageException("Cannot write image file '" + path + "'.");
+  bool written = false;
+  try {
+    written = WritePngRows(file, width, height, row, buffer);
+  } catch (...) {
+    std::fclose(file);
+    std::remove(temp.c_str());
+    throw;
+  }
+  written = std::fflush(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  if (!written) {
+    std::remove(temp.c_str());
+    throw ImageException("Cannot write image file '" + path + "'.");
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
@@ -115,6 +155,14 @@ void WritePngFile(const std::string& path, const Bitmap& image) {
     std::remove(temp.c_str());
     throw ImageException("Cannot write image file '" + path + "': " + ec.message() + ".");
   }
+}
+
+void WritePngFile(const std::string& path, const Bitmap& image) {
+  if (image.Empty()) throw ArgumentException("Cannot encode an empty image as PNG.");
+  WritePngFile(path, image.width, image.height, [&image](int y, uint32_t* out) {
+    const uint32_t* from = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+    std::copy(from, from + image.width, out);
+  });
 }
 
 }  // namespace puddle

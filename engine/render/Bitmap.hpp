@@ -2,6 +2,7 @@
 // A decoded picture in memory: 8-bit RGBA, straight alpha, first row at the top.
 // Reading and writing PNG files goes through here so that every bad file becomes a clear error.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,5 +48,8 @@ Bitmap LoadBitmapFile(const std::string& path);
 std::vector<uint8_t> EncodePng(const Bitmap& image);
 // Writes through a temporary file and a rename, so a failed write never leaves half a PNG behind.
 void WritePngFile(const std::string& path, const Bitmap& image);
+// The same for a picture made one row at a time (top row first; `row` fills `width` pixels in
+// the Bitmap byte order), so that a screen-sized picture is never held a second time.
+void WritePngFile(const std::string& path, int width, int height, const std::function<void(int y, uint32_t* out)>& row);
 
 }  // namespace puddle

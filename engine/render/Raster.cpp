@@ -262,23 +262,28 @@ void Framebuffer::ForgetShownFrame() {
   showsFrame_ = false;
 }
 
+void Framebuffer::StraightRow(int y, uint32_t* out) const {
+  const uint32_t* row = Row(y);
+  for (int x = 0; x < width_; ++x) {
+    uint32_t p = row[x];
+    uint32_t a = p >> 24;
+    if (a == 255 || a == 0) {
+      out[x] = a == 0 ? 0 : SwapRedBlue(p);
+      continue;
+    }
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    out[x] = un((p >> 16) & 0xff) | (un((p >> 8) & 0xff) << 8) | (un(p & 0xff) << 16) | (a << 24);
+  }
+}
+
 Bitmap Framebuffer::ToBitmap() const {
   Bitmap image(width_, height_);
-  for (int y = 0; y < height_; ++y) {
-    const uint32_t* row = Row(y);
-    uint32_t* out = image.pixels.data() + static_cast<size_t>(y) * width_;
-    for (int x = 0; x < width_; ++x) {
-      uint32_t p = row[x];
-      uint32_t a = p >> 24;
-      if (a == 255 || a == 0) {
-        out[x] = a == 0 ? 0 : SwapRedBlue(p);
-        continue;
-      }
-      auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-      out[x] = un((p >> 16) & 0xff) | (un((p >> 8) & 0xff) << 8) | (un(p & 0xff) << 16) | (a << 24);
-    }
-  }
+  for (int y = 0; y < height_; ++y) StraightRow(y, image.pixels.data() + static_cast<size_t>(y) * width_);
   return image;
+}
+
+void Framebuffer::WritePng(const std::string& path) const {
+  WritePngFile(path, width_, height_, [this](int y, uint32_t* out) { StraightRow(y, out); });
 }
 
 namespace Raster {

@@ -164,6 +164,10 @@ class Framebuffer {
 
   // The frame as a straight-alpha picture (for PNG files).
   Bitmap ToBitmap() const;
+  // Row `y` of that picture into `out` (Width() pixels).
+  void StraightRow(int y, uint32_t* out) const;
+  // The frame as a PNG file, a row at a time (no second copy of the screen).
+  void WritePng(const std::string& path) const;
 
   // The commands whose drawing the pixels show, when they show a frame drawn whole or in parts
   // since it was made, resized or attached.

@@ -32,8 +32,8 @@ bool RedrawCheck::Frame() {
       std::filesystem::create_directories(folder_);
       const std::string redrawnPng = (std::filesystem::path(folder_) / "redrawn.png").string();
       const std::string wholePng = (std::filesystem::path(folder_) / "whole.png").string();
-      WritePngFile(redrawnPng, redrawn_.ToBitmap());
-      WritePngFile(wholePng, whole_.ToBitmap());
+      redrawn_.WritePng(redrawnPng);
+      whole_.WritePng(wholePng);
       Log::Error("Redraw check: frame " + std::to_string(frames_) + " redrawn in parts differs from it drawn whole at (" +
                  std::to_string(x) + ", " + std::to_string(y) + "); see " + redrawnPng + " and " + wholePng);
       return false;

@@ -116,6 +116,6 @@ const Framebuffer& RenderSystem::RenderScreen() {
   return screen_;
 }
 
-void RenderSystem::Screenshot(const std::string& path) { WritePngFile(path, RenderScreen().ToBitmap()); }
+void RenderSystem::Screenshot(const std::string& path) { RenderScreen().WritePng(path); }
 
 }  // namespace puddle

@@ -143,9 +143,11 @@ RasterTexture DecodeTextureFile(const std::filesystem::path& path, const std::st
   }
 }
 
-std::unique_ptr<Texture> MakeTexture(RasterTexture drawn, const std::string& address) {
+// A loaded texture reads its file again when it is used after its texels were given back.
+std::unique_ptr<Texture> MakeTexture(RasterTexture drawn, const std::filesystem::path& file, const std::string& address) {
   auto texture = std::make_unique<Texture>(std::move(drawn));
   texture->SetAddress(address);
+  texture->SetTexelSource([file, address] { return DecodeTextureFile(file, address); });
   return texture;
 }
 
@@ -180,7 +182,8 @@ std::vector<std::unique_ptr<Asset>> FinishAtlas(const CatalogEntry& entry, const
   const std::string where = entry.path.string();
   const float ppu = atlas.pixelsPerUnit;
   std::vector<std::unique_ptr<Asset>> out;
-  std::unique_ptr<Texture> texture = MakeTexture(std::move(atlas.drawn), AtlasStem(entry.path) + ".atlas");
+  std::unique_ptr<Texture> texture = MakeTexture(
+      std::move(atlas.drawn), entry.path.parent_path() / doc["texture"].get<std::string>(), AtlasStem(entry.path) + ".atlas");
   if (doc.value("filter", std::string("bilinear")) == "point") texture->SetFilterMode(FilterMode::Point);
   Ref<Texture> textureRef(texture.get());
   out.push_back(std::move(texture));
@@ -198,6 +201,19 @@ std::vector<std::unique_ptr<Asset>> FinishAtlas(const CatalogEntry& entry, const
       if (s.contains("pivot")) pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
       auto sprite = std::make_unique<Sprite>(textureRef, rect, pivot, s.value("pixelsPerUnit", ppu));
       sprite->SetAddress(name);
+      if (s.contains("border")) {
+        const Json& b = s["border"];
+        auto side = [&](size_t i) {
+          auto number = b.is_array() && b.size() == 4 ? JsonNumberAs<int>(b[i]) : std::nullopt;
+          if (!number) throw ContentException("\"border\" must be four whole numbers of pixels: left, top, right, bottom");
+          return *number;
+        };
+        sprite->SetBorder({side(0), side(1), side(2), side(3)});
+      }
+      const std::string edges = s.value("edges", std::string("stretched"));
+      if (edges != "stretched" && edges != "tiled")
+        throw ContentException("\"edges\" must be \"stretched\" or \"tiled\", not \"" + edges + "\"");
+      sprite->SetTilesEdges(edges == "tiled");
       out.push_back(std::move(sprite));
     } catch (const std::exception& e) {
       throw CatalogException(entry.address, "Sprite '" + entry.address + "': " + where + ": sprite '" + name + "': " + e.what());
@@ -216,7 +232,7 @@ Catalog::Prepared PreparePngSprite(const CatalogEntry& entry) {
 std::vector<std::unique_ptr<Asset>> FinishPngSprite(const CatalogEntry& entry, const Catalog::Prepared& prepared, Catalog&) {
   std::vector<std::unique_ptr<Asset>> out;
   std::unique_ptr<Texture> texture =
-      MakeTexture(std::move(*static_cast<RasterTexture*>(prepared.get())), PictureStem(entry) + ".texture");
+      MakeTexture(std::move(*static_cast<RasterTexture*>(prepared.get())), entry.path, PictureStem(entry) + ".texture");
   IntRect rect{0, 0, texture->Width(), texture->Height()};
   auto sprite = std::make_unique<Sprite>(Ref<Texture>(texture.get()), rect, Vector2{0.5f, 0.5f}, 100.0f);
   sprite->SetAddress(PictureStem(entry));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.hpp"
+
 namespace puddle {
 
 namespace {
@@ -44,6 +46,7 @@ void Texture::CheckWritable() const {
 Color Texture::GetPixel(int x, int y) const {
   CheckPixel(x, y);
   if (!readable_) {
+    EnsureTexels();
     // Only the premultiplied copy is left: undo the multiplication (exact for alpha and opaque texels).
     uint32_t p = raster_.texels[static_cast<size_t>(y) * static_cast<size_t>(raster_.width) + static_cast<size_t>(x)];
     float a = PixelAlphaOf(p) / 255.0f;
@@ -81,6 +84,69 @@ void Texture::Apply() {
   if (readable_) raster_ = RasterTexture::FromStraight(image_);
 }
 
+const RasterTexture& Texture::Raster() const {
+  EnsureTexels();
+  return raster_;
+}
+
+void Texture::SetTexelSource(TexelSource source) {
+  if (readable_) throw InvalidOperationException("Only a read-only texture can give its texels back.");
+  source_ = std::move(source);
+}
+
+size_t Texture::ReleaseTexels() {
+  if (!source_ || raster_.texels.empty()) return 0;
+  const size_t bytes = raster_.texels.capacity() * sizeof(uint32_t);
+  std::vector<uint32_t>().swap(raster_.texels);
+  return bytes;
+}
+
+void Texture::RestoreTexels(RasterTexture decoded) {
+  if (TexelsResident()) return;
+  if (decoded.width != raster_.width || decoded.height != raster_.height ||
+      decoded.texels.size() != static_cast<size_t>(raster_.width) * static_cast<size_t>(raster_.height))
+    throw InvalidOperationException("Texture '" + Address() + "' changed size on disk since it was loaded (" +
+                                    std::to_string(raster_.width) + "x" + std::to_string(raster_.height) + ", now " +
+                                    std::to_string(decoded.width) + "x" + std::to_string(decoded.height) + ").");
+  // The same texels as before: the stamp stays, so whatever was kept about them still holds.
+  raster_.texels = std::move(decoded.texels);
+}
+
+Asset::ReloadJob Texture::PrepareReload() {
+  if (!source_ || TexelsResident()) return {};
+  return [source = source_, self = Ref<Texture>(this)]() -> ReloadStep {
+    auto decoded = std::make_shared<RasterTexture>();
+    try {
+      *decoded = source();
+    } catch (const std::exception&) {
+      return {};  // left to the next draw, which reports it
+    }
+    return [self, decoded] {
+      Texture* texture = self.Get();
+      if (texture == nullptr) return;
+      try {
+        texture->RestoreTexels(std::move(*decoded));
+      } catch (const std::exception&) {
+        // Changed on disk: the next draw reads it again and reports what is wrong.
+      }
+    };
+  };
+}
+
+void Texture::EnsureTexels() const {
+  if (!raster_.texels.empty() || !source_) return;
+  Texture& self = const_cast<Texture&>(*this);
+  try {
+    self.RestoreTexels(source_());
+    return;
+  } catch (const std::exception& e) {
+    Log::Error("Texture '" + Address() + "' could not be read again and is drawn transparent: " + e.what());
+  }
+  // Drawing must always find width × height texels.
+  self.raster_.texels.assign(static_cast<size_t>(raster_.width) * static_cast<size_t>(raster_.height), 0u);
+  self.raster_.Touch();
+}
+
 Sprite::Sprite(Ref<Texture> texture, IntRect rect, Vector2 pivot, float pixelsPerUnit)
     : texture_(texture), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {
   Texture* t = texture.Get();
@@ -107,6 +173,22 @@ Matrix3x2 Sprite::TexelToLocal() const {
   const float k = 1.0f / pixelsPerUnit_;
   const float w = static_cast<float>(rect_.width), h = static_cast<float>(rect_.height);
   return {k, 0, 0, -k, -pivot_.x * w * k, (h - pivot_.y * h) * k};
+}
+
+void Sprite::SetBorder(const SpriteBorder& border) {
+  if (border.left < 0 || border.top < 0 || border.right < 0 || border.bottom < 0 ||
+      border.left + border.right > rect_.width || border.top + border.bottom > rect_.height)
+    throw ArgumentOutOfRangeException("border", "Sprite border (" + std::to_string(border.left) + ", " +
+                                                    std::to_string(border.top) + ", " + std::to_string(border.right) +
+                                                    ", " + std::to_string(border.bottom) + ") does not fit its " +
+                                                    std::to_string(rect_.width) + "x" + std::to_string(rect_.height) +
+                                                    " rectangle.");
+  border_ = border;
+}
+
+Asset::ReloadJob Sprite::PrepareReload() {
+  Texture* texture = texture_.Get();
+  return texture ? texture->PrepareReload() : ReloadJob{};
 }
 
 std::vector<std::unique_ptr<Asset>>& RuntimeAssets::Store() {

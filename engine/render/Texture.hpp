@@ -1,9 +1,12 @@
 #pragma once
 // Textures and sprites. A texture keeps its straight-alpha pixels for code that reads and writes
 // them and a premultiplied copy for drawing, refreshed by Apply(). Textures loaded from content are
-// read-only: they keep only the drawing copy, which halves their memory. A sprite is a rectangle of a
-// texture with a pivot, measured in world units through its pixels per unit.
+// read-only: they keep only the drawing copy, which halves their memory; given a way to read their
+// file again, they can even give that copy back while nothing shows them (ReleaseTexels) and get it
+// again when they are next drawn or read. A sprite is a rectangle of a texture with a pivot, measured
+// in world units through its pixels per unit.
 #include "engine/core/Enum.hpp"
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,15 +45,41 @@ class Texture : public Asset {
   // Makes the pixels written since the last call visible to drawing.
   void Apply();
   bool IsReadable() const { return readable_; }
-  const RasterTexture& Raster() const { return raster_; }
+  // The drawing copy; a released one is read again from its file first (on the calling thread).
+  const RasterTexture& Raster() const;
+
+  // Decodes the texels of a read-only texture again, exactly as they were loaded. Called on any
+  // thread, so it must not touch the engine.
+  using TexelSource = std::function<RasterTexture()>;
+  // Only read-only textures take one: a texture made by code has no file to come back from.
+  void SetTexelSource(TexelSource source);
+  bool CanReleaseTexels() const { return static_cast<bool>(source_); }
+  bool TexelsResident() const { return !raster_.texels.empty(); }
+  // Gives the texels' memory back when they can be read again; returns the bytes freed.
+  size_t ReleaseTexels();
+  size_t ReleaseReloadable() override { return ReleaseTexels(); }
+  ReloadJob PrepareReload() override;
+  // Puts texels decoded ahead (by the texel source, on a worker) back into a released texture.
+  void RestoreTexels(RasterTexture decoded);
 
  private:
   void CheckPixel(int x, int y) const;
   void CheckWritable() const;
+  void EnsureTexels() const;
   Bitmap image_;
   bool readable_ = true;
-  RasterTexture raster_;
+  // Mutable: a released texture gets its texels back on first use, which reads as const.
+  mutable RasterTexture raster_;
+  TexelSource source_;
   FilterMode filter_ = FilterMode::Bilinear;
+};
+
+// Texels at each side of a sprite that a sliced image keeps at their size: the corners stay as
+// drawn, the edges between them stretch (or repeat) along their length, the middle stretches.
+struct SpriteBorder {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  bool operator==(const SpriteBorder&) const = default;
 };
 
 class Sprite : public Asset {
@@ -71,12 +100,24 @@ class Sprite : public Asset {
   Rect LocalBounds() const;
   // Maps the sprite's texel rectangle (y down from its top-left) to its own space in world units.
   Matrix3x2 TexelToLocal() const;
+  // A sprite is asked for by name: preparing it reads its texture again.
+  ReloadJob PrepareReload() override;
+
+  const SpriteBorder& Border() const { return border_; }
+  // Raises ArgumentOutOfRange for a negative side or sides that overlap.
+  void SetBorder(const SpriteBorder& border);
+  // Whether a sliced image repeats the edges along their length (art with a pattern along them)
+  // instead of stretching them.
+  bool TilesEdges() const { return tileEdges_; }
+  void SetTilesEdges(bool tile) { tileEdges_ = tile; }
 
  private:
   Ref<Texture> texture_;
   IntRect rect_;
   Vector2 pivot_;
   float pixelsPerUnit_;
+  SpriteBorder border_;
+  bool tileEdges_ = false;
 };
 
 // Owns the textures and sprites made by code (the catalog owns the loaded ones).

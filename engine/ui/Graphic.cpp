@@ -53,16 +53,98 @@ void Image::SetNativeSize() {
   rt->ApplyLayout();
 }
 
+bool Image::DrawsSliced() const {
+  puddle::Sprite* s = sprite.Get();
+  return type == ImageType::Sliced && s != nullptr && s->GetTexture() && !s->Border().Empty();
+}
+
+namespace {
+
+// Local units per texel of a sprite drawn at its own size on the image's canvas.
+float UnitsPerTexel(const Canvas* canvas, const puddle::Sprite& sprite) {
+  return (canvas ? canvas->ReferencePixelsPerUnit() : 100.0f) / sprite.PixelsPerUnit();
+}
+
+// Where the three slices of one axis begin and end: local units from the rectangle's start and
+// texels from the sprite's. Borders that do not fit the rectangle shrink alike.
+struct SliceAxis {
+  float local[4];
+  int texel[4];
+};
+
+SliceAxis SlicesOf(float size, int lowBorder, int highBorder, int texels, float unitsPerTexel) {
+  float low = lowBorder * unitsPerTexel, high = highBorder * unitsPerTexel;
+  if (low + high > size && low + high > 0) {
+    const float fit = size / (low + high);
+    low *= fit;
+    high *= fit;
+  }
+  return {{0, low, size - high, size}, {0, lowBorder, texels - highBorder, texels}};
+}
+
+}  // namespace
+
+float Image::SlicedTexel(float local, float size, int lowBorder, int highBorder, int texels) const {
+  const SliceAxis axis = SlicesOf(size, lowBorder, highBorder, texels, UnitsPerTexel(GetCanvas(), *sprite.Get()));
+  int slice = local < axis.local[1] ? 0 : (local < axis.local[2] ? 1 : 2);
+  const float span = axis.local[slice + 1] - axis.local[slice];
+  if (!(span > 0)) return static_cast<float>(axis.texel[slice]);
+  return axis.texel[slice] + (local - axis.local[slice]) / span * (axis.texel[slice + 1] - axis.texel[slice]);
+}
+
 bool Image::HitTest(Vector2 p) const {
   if (!Graphic::HitTest(p)) return false;
   puddle::Sprite* s = sprite.Get();
   if (alphaHitTestMinimumThreshold <= 0 || s == nullptr || !s->GetTexture()) return true;
-  puddle::Rect r = DrawRect();
+  const bool sliced = DrawsSliced();
+  puddle::Rect r = sliced ? LocalRect() : DrawRect();
   if (!r.Contains(p)) return false;
   const IntRect& src = s->TextureRect();
-  int x = src.x + std::clamp(static_cast<int>((p.x - r.x) / r.width * src.width), 0, src.width - 1);
-  int y = src.y + std::clamp(static_cast<int>((r.YMax() - p.y) / r.height * src.height), 0, src.height - 1);
+  float u = (p.x - r.x) / r.width * src.width, v = (r.YMax() - p.y) / r.height * src.height;
+  if (sliced) {
+    // Repeated edges are read as stretched: close enough for where a finger lands.
+    const SpriteBorder& b = s->Border();
+    u = SlicedTexel(p.x - r.x, r.width, b.left, b.right, src.width);
+    v = SlicedTexel(r.YMax() - p.y, r.height, b.top, b.bottom, src.height);
+  }
+  int x = src.x + std::clamp(static_cast<int>(u), 0, src.width - 1);
+  int y = src.y + std::clamp(static_cast<int>(v), 0, src.height - 1);
   return s->GetTexture()->GetPixel(x, y).a >= alphaHitTestMinimumThreshold;
+}
+
+void Image::RecordSliced(RenderContext& context, const Matrix3x2& localToTarget, const RasterQuad& base) const {
+  const puddle::Sprite& s = *sprite.Get();
+  const SpriteBorder& border = s.Border();
+  const IntRect& src = s.TextureRect();
+  const puddle::Rect r = LocalRect();
+  const float k = UnitsPerTexel(GetCanvas(), s);
+  const SliceAxis xs = SlicesOf(r.width, border.left, border.right, src.width, k);
+  const SliceAxis ys = SlicesOf(r.height, border.top, border.bottom, src.height, k);  // from the top
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (row == 1 && column == 1 && !fillCenter) continue;
+      const float width = xs.local[column + 1] - xs.local[column], height = ys.local[row + 1] - ys.local[row];
+      const int texelsWide = xs.texel[column + 1] - xs.texel[column], texelsHigh = ys.texel[row + 1] - ys.texel[row];
+      if (!(width > 0) || !(height > 0) || texelsWide <= 0 || texelsHigh <= 0) continue;
+      // A patterned edge repeats in whole copies, each stretched a little so that they fill it.
+      long across = 1, down = 1;
+      if (s.TilesEdges() && column == 1 && row != 1) across = std::max(1L, std::lround(width / (texelsWide * k)));
+      if (s.TilesEdges() && row == 1 && column != 1) down = std::max(1L, std::lround(height / (texelsHigh * k)));
+      const float stepX = width / static_cast<float>(across), stepY = height / static_cast<float>(down);
+      RasterQuad quad = base;
+      // Each slice samples only its own texels, so that neighbours never bleed into it.
+      quad.source = {src.x + xs.texel[column], src.y + ys.texel[row], texelsWide, texelsHigh};
+      quad.region = {0, 0, static_cast<float>(texelsWide), static_cast<float>(texelsHigh)};
+      for (long i = 0; i < across; ++i) {
+        for (long j = 0; j < down; ++j) {
+          const float left = r.x + xs.local[column] + static_cast<float>(i) * stepX;
+          const float top = r.YMax() - ys.local[row] - static_cast<float>(j) * stepY;
+          quad.toTarget = localToTarget * Matrix3x2{stepX / texelsWide, 0, 0, -stepY / texelsHigh, left, top};
+          context.queue.Draw(quad, context.clip);
+        }
+      }
+    }
+  }
 }
 
 void Image::RecordGraphic(RenderContext& context, const Matrix3x2& localToTarget, float alpha) const {
@@ -85,6 +167,10 @@ void Image::RecordGraphic(RenderContext& context, const Matrix3x2& localToTarget
   }
   // Local space of the quad: the texels (or a unit square), y down from the top-left.
   Matrix3x2 quadToLocal{r.width / tw, 0, 0, -r.height / th, r.x, r.YMax()};
+  if (type == ImageType::Sliced && DrawsSliced()) {
+    RecordSliced(context, localToTarget, quad);
+    return;
+  }
   quad.toTarget = localToTarget * quadToLocal;
   quad.region = {0, 0, tw, th};
   if (fill < 1) {

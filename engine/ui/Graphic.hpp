@@ -57,7 +57,9 @@ class Graphic : public Component {
   puddle::Color stateTint_ = puddle::Color::White();
 };
 
-PUDDLE_ENUM(ImageType, Simple, Filled)
+// Sliced: the sprite's border keeps its size (a panel's rounded corners), the rest stretches; a
+// sprite without a border draws as Simple.
+PUDDLE_ENUM(ImageType, Simple, Filled, Sliced)
 PUDDLE_ENUM(FillMethod, Horizontal, Vertical)
 // Horizontal fills start at the left (0) or right (1); vertical ones at the bottom (0) or top (1).
 
@@ -70,6 +72,8 @@ class Image : public Graphic {
   int fillOrigin = 0;
   float fillAmount = 1;
   bool preserveAspect = false;
+  // Sliced: whether the middle is drawn (false for a frame whose middle is see-through anyway).
+  bool fillCenter = true;
   // Pointers pass through texels whose alpha is below this (0: the whole rectangle is hit).
   float alphaHitTestMinimumThreshold = 0;
 
@@ -88,6 +92,10 @@ class Image : public Graphic {
  private:
   // The drawn rectangle (after preserving the aspect) in the graphic's own space.
   puddle::Rect DrawRect() const;
+  bool DrawsSliced() const;
+  void RecordSliced(RenderContext& context, const Matrix3x2& localToTarget, const RasterQuad& base) const;
+  // The texel column (or row) of the sprite at `local` units into the rectangle along one axis.
+  float SlicedTexel(float local, float size, int lowBorder, int highBorder, int texels) const;
 };
 
 class Text : public Graphic {

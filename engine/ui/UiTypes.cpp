@@ -58,6 +58,7 @@ void Image::Bind(Binder<Image>& b) {
   b.Field("fillOrigin", &Image::fillOrigin);
   b.Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount);
   b.Field("preserveAspect", &Image::preserveAspect);
+  b.Field("fillCenter", &Image::fillCenter);
   b.Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
   b.Method("SetNativeSize", &Image::SetNativeSize);
 }

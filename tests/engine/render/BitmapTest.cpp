@@ -1,4 +1,5 @@
 #include "engine/render/Bitmap.hpp"
+#include "engine/render/Raster.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,18 @@ TEST(Bitmap, BadFilesAreClearErrorsNamingTheFile) {
     }
   }
   EXPECT_THROW(LoadBitmapFile(TempPath("missing.png")), ImageException);
+}
+
+TEST(Bitmap, AFramebufferIsWrittenRowByRowAsTheSamePicture) {
+  Framebuffer frame(3, 2);
+  // Drawing words are premultiplied: opaque, clear and half-covered pixels.
+  const uint32_t words[6] = {0xff102030u, 0x00000000u, 0x80402010u, 0xffffffffu, 0x40101010u, 0xff000000u};
+  for (int i = 0; i < 6; ++i) frame.Row(i / 3)[i % 3] = words[i];
+  std::string path = TempPath("frame.png");
+  frame.WritePng(path);
+  Bitmap back = LoadBitmapFile(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(back.pixels, frame.ToBitmap().pixels);
 }
 
 TEST(Bitmap, FailedWriteLeavesNoFileBehind) {

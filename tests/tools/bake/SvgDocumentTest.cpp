@@ -42,6 +42,10 @@ TEST(SvgDocument, RejectsBrokenSources) {
         {R"(<svg width="10" height="10" viewBox="5 0 10 10"><g id="a" data-sprite="A"/></svg>)", "viewBox must start"},
         {R"(<svg width="10" height="10"><g id="a" data-sprite=""/><g id="b" data-sprite="B"/></svg>)", "only layer"},
         {R"(<svg width="10" height="10"><g id="a" data-sprite="A)", "unterminated"},
+        {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-border="1 2 3"/></svg>)", "data-border"},
+        {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-border="1 2 3 -4"/></svg>)", "data-border"},
+        {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-border="1 1 1 1" data-edges="wavy"/></svg>)", "data-edges"},
+        {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-edges="tiled"/></svg>)", "needs a data-border"},
     };
     for (const Case& c : cases) {
         try {
@@ -50,6 +54,33 @@ TEST(SvgDocument, RejectsBrokenSources) {
         } catch (const BakeError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("broken.svg"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SvgDocument, ReadsASlicedLayersBorderInOutputPixels) {
+    const SvgDocument doc = ParseSvgDocument(
+        R"(<svg width="200" height="100" viewBox="0 0 100 50"><g id="a" data-sprite="" data-border="10 20 30 5" data-edges="tiled"/></svg>)",
+        "t.svg");
+    ASSERT_TRUE(doc.layers[0].border.has_value());
+    EXPECT_DOUBLE_EQ(doc.layers[0].border->left, 20);
+    EXPECT_DOUBLE_EQ(doc.layers[0].border->top, 40);
+    EXPECT_DOUBLE_EQ(doc.layers[0].border->right, 60);
+    EXPECT_DOUBLE_EQ(doc.layers[0].border->bottom, 10);
+    EXPECT_TRUE(doc.layers[0].tiledEdges);
+}
+
+TEST(SpriteRender, ABorderMeasuredOnTheCanvasMovesOntoTheTrimmedSprite) {
+    // A 100 x 80 canvas whose drawing leaves 2 px left, 4 right, 6 at the top and 8 at the bottom.
+    const PixelRect trim{2, 6, 94, 66};
+    EXPECT_EQ(TrimmedBorder({20, 20, 20, 20}, trim, 100, 80, "UI/Panel"), (std::array<int, 4>{18, 14, 16, 12}));
+    // A border inside the transparent margin, or one that leaves no middle, is an error.
+    for (BorderSpec bad : {BorderSpec{1, 20, 20, 20}, BorderSpec{50, 20, 50, 20}}) {
+        try {
+            TrimmedBorder(bad, trim, 100, 80, "UI/Panel");
+            ADD_FAILURE() << "accepted a border of " << bad.left << " " << bad.right;
+        } catch (const BakeError& e) {
+            EXPECT_NE(std::string(e.what()).find("UI/Panel"), std::string::npos) << e.what();
         }
     }
 }

@@ -156,12 +156,11 @@ void WriteGroup(const std::string& base, const std::vector<const RenderedSprite*
             throw BakeError("atlas " + base + ": " + s.png.string() + " changed size since it was rendered");
         }
         pages[static_cast<size_t>(p.page)].Blit(picture, p.x, p.y);
-        lists[static_cast<size_t>(p.page)].push_back({{"name", s.name},
-                                                      {"x", p.x},
-                                                      {"y", p.y},
-                                                      {"w", s.width},
-                                                      {"h", s.height},
-                                                      {"pivot", {s.pivotX, s.pivotY}}});
+        nlohmann::json entry = {{"name", s.name}, {"x", p.x}, {"y", p.y}, {"w", s.width}, {"h", s.height},
+                                {"pivot", {s.pivotX, s.pivotY}}};
+        if (s.border) entry["border"] = *s.border;
+        if (s.tiledEdges) entry["edges"] = "tiled";
+        lists[static_cast<size_t>(p.page)].push_back(std::move(entry));
     }
     for (size_t page = 0; page < pages.size(); ++page) {
         const std::string name = AtlasPageName(base, static_cast<int>(page));

@@ -44,6 +44,21 @@ void PivotFraction(const PivotSpec& pivot, const PixelRect& trim, double& fx, do
     fy = Rounded(1.0 - (pivot.y - trim.y) / trim.h);
 }
 
+std::array<int, 4> TrimmedBorder(const BorderSpec& border, const PixelRect& trim, int canvasWidth, int canvasHeight,
+                                 const std::string& name) {
+    const std::array<int, 4> out{static_cast<int>(std::lround(border.left - trim.x)),
+                                 static_cast<int>(std::lround(border.top - trim.y)),
+                                 static_cast<int>(std::lround(border.right - (canvasWidth - trim.x - trim.w))),
+                                 static_cast<int>(std::lround(border.bottom - (canvasHeight - trim.y - trim.h)))};
+    if (out[0] < 0 || out[1] < 0 || out[2] < 0 || out[3] < 0 || out[0] + out[2] >= trim.w || out[1] + out[3] >= trim.h) {
+        throw BakeError("sprite '" + name + "': its data-border (" + std::to_string(out[0]) + " " + std::to_string(out[1]) +
+                        " " + std::to_string(out[2]) + " " + std::to_string(out[3]) +
+                        " on the trimmed sprite) must lie inside its drawing of " + std::to_string(trim.w) + "x" +
+                        std::to_string(trim.h) + " and leave a middle");
+    }
+    return out;
+}
+
 std::vector<RenderedSprite> RenderSvgSprites(const fs::path& svg, const std::string& address,
                                              const fs::path& workDir, const fs::path& manifest) {
     const SvgDocument doc = ParseSvgDocument(ReadTextFile(svg), svg.string());
@@ -74,12 +89,19 @@ std::vector<RenderedSprite> RenderSvgSprites(const fs::path& svg, const std::str
         sprite.width = trim.w;
         sprite.height = trim.h;
         PivotFraction(layer.pivot.value_or(doc.pivot), trim, sprite.pivotX, sprite.pivotY);
+        if (layer.border) {
+            sprite.border = TrimmedBorder(*layer.border, trim, canvas.Width(), canvas.Height(), name);
+            sprite.tiledEdges = layer.tiledEdges;
+        }
         canvas.Crop(trim).SavePng(sprite.png);
-        list.push_back({{"name", sprite.name},
-                        {"png", sprite.png.string()},
-                        {"w", sprite.width},
-                        {"h", sprite.height},
-                        {"pivot", {sprite.pivotX, sprite.pivotY}}});
+        nlohmann::json item = {{"name", sprite.name},
+                               {"png", sprite.png.string()},
+                               {"w", sprite.width},
+                               {"h", sprite.height},
+                               {"pivot", {sprite.pivotX, sprite.pivotY}}};
+        if (sprite.border) item["border"] = *sprite.border;
+        if (sprite.tiledEdges) item["edges"] = "tiled";
+        list.push_back(std::move(item));
         sprites.push_back(std::move(sprite));
     }
     WriteTextFileAtomically(manifest, list.dump(1) + "\n");
@@ -102,6 +124,8 @@ std::vector<RenderedSprite> ReadSpriteManifest(const fs::path& manifest) {
         s.height = item.at("h").get<int>();
         s.pivotX = item.at("pivot").at(0).get<double>();
         s.pivotY = item.at("pivot").at(1).get<double>();
+        if (item.contains("border")) s.border = item.at("border").get<std::array<int, 4>>();
+        s.tiledEdges = item.value("edges", std::string()) == "tiled";
         sprites.push_back(std::move(s));
     }
     return sprites;

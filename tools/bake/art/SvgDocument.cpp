@@ -99,6 +99,17 @@ PivotSpec ParsePivot(const std::string& value, double scale, const std::string& 
     return {false, x * scale, y * scale};
 }
 
+BorderSpec ParseBorder(const std::string& value, double scale, const std::string& origin) {
+    std::istringstream in(value);
+    BorderSpec b;
+    std::string rest;
+    if (!(in >> b.left >> b.top >> b.right >> b.bottom) || (in >> rest) || b.left < 0 || b.top < 0 || b.right < 0 ||
+        b.bottom < 0) {
+        throw BakeError(origin + ": data-border must be four lengths \"left top right bottom\", got '" + value + "'");
+    }
+    return {b.left * scale, b.top * scale, b.right * scale, b.bottom * scale};
+}
+
 }  // namespace
 
 SvgDocument ParseSvgDocument(const std::string& text, const std::string& origin) {
@@ -144,9 +155,19 @@ SvgDocument ParseSvgDocument(const std::string& text, const std::string& origin)
         if (!names.insert(sprite->second).second) {
             throw BakeError(origin + ": two layers are named '" + sprite->second + "'");
         }
-        SvgLayer layer{id->second, sprite->second, std::nullopt};
+        SvgLayer layer{id->second, sprite->second, std::nullopt, std::nullopt, false};
         if (auto p = t.attributes.find("data-pivot"); p != t.attributes.end()) {
             layer.pivot = ParsePivot(p->second, doc.scale, origin);
+        }
+        if (auto b = t.attributes.find("data-border"); b != t.attributes.end()) {
+            layer.border = ParseBorder(b->second, doc.scale, origin);
+        }
+        if (auto e = t.attributes.find("data-edges"); e != t.attributes.end()) {
+            if (e->second != "tiled" && e->second != "stretched") {
+                throw BakeError(origin + ": data-edges must be \"tiled\" or \"stretched\", got '" + e->second + "'");
+            }
+            if (!layer.border) throw BakeError(origin + ": data-edges needs a data-border on the same layer");
+            layer.tiledEdges = e->second == "tiled";
         }
         doc.layers.push_back(std::move(layer));
     }

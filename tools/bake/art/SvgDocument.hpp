@@ -16,10 +16,18 @@ struct PivotSpec {
     double y = 0.0;
 };
 
+// What a sliced image keeps at its size: distances from the canvas's left, top, right and bottom
+// edges, in output pixels.
+struct BorderSpec {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct SvgLayer {
     std::string id;
     std::string spriteName;  // "" names the document itself
     std::optional<PivotSpec> pivot;  // overrides the document's pivot
+    std::optional<BorderSpec> border;  // data-border="left top right bottom" (user units)
+    bool tiledEdges = false;           // data-edges="tiled": the edges repeat rather than stretch
 };
 
 struct SvgDocument {
