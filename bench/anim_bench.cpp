@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/anim/Animator.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/timeline/PlayableDirector.hpp"

@@ -1,6 +1,6 @@
 #include "trellin/TrellinTypes.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "trellin/Component/AudioDispatcher.hpp"
 #include "trellin/Component/EventPreventer.hpp"
 #include "trellin/Component/GradientTextureGenerator.hpp"

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ClipBinding.hpp"
 #include "engine/anim/StateMachineBehaviour.hpp"
+#include "engine/content/TypeRegistry.hpp"
 
 namespace puddle {
 

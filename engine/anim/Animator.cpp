@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"

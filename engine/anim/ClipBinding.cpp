@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Log.hpp"
 
 namespace puddle {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioFrameHook.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/content/TypeRegistry.hpp"
 
 namespace puddle {
 

@@ -3,8 +3,8 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/content/Binding.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/FileBytes.hpp"
 
 namespace puddle {

@@ -1,4 +1,4 @@
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 
 #include <cxxabi.h>
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/content/Asset.hpp"
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Exception.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/task/Task.hpp"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/content/TypeRegistry.hpp"
+
 namespace puddle {
 
 namespace {

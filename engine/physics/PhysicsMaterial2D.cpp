@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/physics/PhysicsTypes2D.hpp"
 
 namespace puddle {

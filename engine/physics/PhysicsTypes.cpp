@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsTypes.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 #include "engine/physics/ObservableCollision2DTrigger.hpp"

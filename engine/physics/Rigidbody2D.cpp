@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld2D.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // How rendering's own value types read from documents: random ranges as a number or [min, max],
 // start colours as a colour or [colour, colour], gradients as their keys.
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/content/JsonText.hpp"
 #include "engine/render/Gradient.hpp"
 #include "engine/render/ParticleSystem.hpp"

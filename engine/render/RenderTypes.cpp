@@ -6,6 +6,7 @@
 #include "engine/automation/AutomationHooks.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/content/JsonText.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/FileBytes.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderCodecs.hpp"

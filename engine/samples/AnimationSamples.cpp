@@ -1,5 +1,6 @@
 #include "engine/samples/AnimationSamples.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 

@@ -1,6 +1,7 @@
 #include "engine/samples/AudioSamples.hpp"
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace puddle::samples {

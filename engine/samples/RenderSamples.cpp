@@ -1,5 +1,6 @@
 #include "engine/samples/RenderSamples.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 

@@ -1,5 +1,6 @@
 #include "engine/samples/SampleTypes.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 

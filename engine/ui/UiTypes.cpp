@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/automation/AutomationHooks.hpp"
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"

@@ -15,7 +15,7 @@ namespace Quibblo::Common {
 class ButtonSprite : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.ButtonSprite";
-  static void Bind(puddle::Binder<ButtonSprite>& b) {
+  static void Bind(puddle::BinderOf<ButtonSprite> auto& b) {
     b.Field("animator", &ButtonSprite::animator);
     b.Field("audioClipTap", &ButtonSprite::audioClipTap);
     b.Field("audioSource", &ButtonSprite::audioSource);

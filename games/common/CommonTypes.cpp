@@ -1,6 +1,6 @@
 #include "games/common/CommonTypes.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/common/ButtonSprite.hpp"
 #include "games/common/DetachAnimationController.hpp"
 #include "games/common/DispatchReceiver.hpp"

@@ -14,7 +14,7 @@ namespace Quibblo::Common {
 class DetachAnimationController : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.DetachAnimationController";
-  static void Bind(puddle::Binder<DetachAnimationController>& b) {
+  static void Bind(puddle::BinderOf<DetachAnimationController> auto& b) {
     b.Field("timelinePlayer", &DetachAnimationController::timelinePlayer);
     b.Field("animatorList", &DetachAnimationController::animatorList);
     b.Field("revertControllerOnStop", &DetachAnimationController::revertControllerOnStop);

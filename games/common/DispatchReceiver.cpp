@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Exception.hpp"
 #include "engine/core/SceneObject.hpp"
 

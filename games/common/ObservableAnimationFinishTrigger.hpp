@@ -16,7 +16,7 @@ namespace Quibblo::Common {
 class ObservableAnimationFinishTrigger : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.ObservableAnimationFinishTrigger";
-  static void Bind(puddle::Binder<ObservableAnimationFinishTrigger>& b) {
+  static void Bind(puddle::BinderOf<ObservableAnimationFinishTrigger> auto& b) {
     b.Field("animator", &ObservableAnimationFinishTrigger::animator);
   }
 

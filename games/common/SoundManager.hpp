@@ -13,7 +13,7 @@ namespace Quibblo::Common {
 class SoundManager : public puddle::Component, public ISoundManager {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.SoundManager";
-  static void Bind(puddle::Binder<SoundManager>& b) {
+  static void Bind(puddle::BinderOf<SoundManager> auto& b) {
     b.Field("audioSource", &SoundManager::audioSource);
     b.Field("volumeScale", &SoundManager::volumeScale);
   }

@@ -9,7 +9,7 @@ namespace Quibblo::Common {
 class SpriteRendererGroup : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.SpriteRendererGroup";
-  static void Bind(puddle::Binder<SpriteRendererGroup>& b) {
+  static void Bind(puddle::BinderOf<SpriteRendererGroup> auto& b) {
     b.Field("alpha", &SpriteRendererGroup::alpha);
   }
 

@@ -13,7 +13,7 @@ namespace Quibblo::Common {
 class ViewportAnchor : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.ViewportAnchor";
-  static void Bind(puddle::Binder<ViewportAnchor>& b) {
+  static void Bind(puddle::BinderOf<ViewportAnchor> auto& b) {
     b.Field("viewportPoint", &ViewportAnchor::viewportPoint);
     b.Field("offset", &ViewportAnchor::offset);
   }

@@ -1,6 +1,6 @@
 #include "games/game01/Game01Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game01/interactor/GameInteractor.hpp"
 #include "games/game01/presenter/GamePresenter.hpp"
 #include "games/game01/view/game/LayoutPattern.hpp"

@@ -1,6 +1,6 @@
 #include "games/game02/Game02Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game02/interactor/GameInteractor.hpp"
 #include "games/game02/presenter/GamePresenter.hpp"
 #include "games/game02/view/game/Area.hpp"

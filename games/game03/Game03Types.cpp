@@ -1,6 +1,6 @@
 #include "games/game03/Game03Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game03/interactor/GameInteractor.hpp"
 #include "games/game03/presenter/GamePresenter.hpp"
 #include "games/game03/view/game/Area.hpp"

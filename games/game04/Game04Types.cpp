@@ -1,6 +1,6 @@
 #include "games/game04/Game04Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game04/interactor/GameInteractor.hpp"
 #include "games/game04/presenter/GamePresenter.hpp"
 #include "games/game04/view/game/Area.hpp"

@@ -1,6 +1,6 @@
 #include "games/game05/Game05Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game05/interactor/GameInteractor.hpp"
 #include "games/game05/presenter/GamePresenter.hpp"
 #include "games/game05/view/game/Item.hpp"

@@ -1,6 +1,6 @@
 #include "games/game06/Game06Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game06/interactor/GameInteractor.hpp"
 #include "games/game06/presenter/GamePresenter.hpp"
 #include "games/game06/view/game/Area.hpp"

@@ -1,6 +1,6 @@
 #include "games/game07/Game07Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game07/Wall.hpp"
 #include "games/game07/model/MasterData.hpp"
 #include "games/game07/presenter/GamePresenter.hpp"

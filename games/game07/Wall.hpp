@@ -10,7 +10,7 @@ namespace Quibblo::Game07 {
 class Wall : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game07.Wall";
-  static void Bind(puddle::Binder<Wall>& b) {
+  static void Bind(puddle::BinderOf<Wall> auto& b) {
     b.Field("wallTop", &Wall::wallTop);
     b.Field("wallBottom", &Wall::wallBottom);
     b.Field("wallRight", &Wall::wallRight);

@@ -1,6 +1,6 @@
 #include "games/game08/Game08Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game08/interactor/GameInteractor.hpp"
 #include "games/game08/presenter/GamePresenter.hpp"
 #include "games/game08/view/game/ArrangementPattern.hpp"

@@ -1,6 +1,6 @@
 #include "games/game09/Game09Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game09/model/MasterData.hpp"
 #include "games/game09/presenter/GamePresenter.hpp"
 #include "games/game09/view/game/Food.hpp"

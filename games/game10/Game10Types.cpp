@@ -1,6 +1,6 @@
 #include "games/game10/Game10Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game10/model/MasterData.hpp"
 #include "games/game10/presenter/GamePresenter.hpp"
 #include "games/game10/view/game/BalloonObject.hpp"

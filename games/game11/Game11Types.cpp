@@ -1,6 +1,6 @@
 #include "games/game11/Game11Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game11/model/MasterData.hpp"
 #include "games/game11/presenter/GamePresenter.hpp"
 #include "games/game11/view/game/Handbell.hpp"

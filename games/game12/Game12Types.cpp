@@ -1,6 +1,6 @@
 #include "games/game12/Game12Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game12/presenter/GamePresenter.hpp"
 #include "games/game12/view/game/Area.hpp"
 #include "games/game12/view/game/Item.hpp"

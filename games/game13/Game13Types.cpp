@@ -1,6 +1,6 @@
 #include "games/game13/Game13Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game13/model/MasterData.hpp"
 #include "games/game13/presenter/GamePresenter.hpp"
 #include "games/game13/view/game/SlimeManager.hpp"

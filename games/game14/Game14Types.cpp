@@ -1,6 +1,6 @@
 #include "games/game14/Game14Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game14/model/MasterData.hpp"
 #include "games/game14/presenter/GamePresenter.hpp"
 #include "games/game14/view/game/hanabiBloom.hpp"

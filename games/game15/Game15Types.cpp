@@ -1,6 +1,6 @@
 #include "games/game15/Game15Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game15/model/MasterData.hpp"
 #include "games/game15/presenter/GamePresenter.hpp"
 #include "games/game15/view/game/Dust.hpp"

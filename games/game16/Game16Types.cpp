@@ -1,6 +1,6 @@
 #include "games/game16/Game16Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game16/model/MasterData.hpp"
 #include "games/game16/presenter/GamePresenter.hpp"
 #include "games/game16/view/game/PaintControl.hpp"

@@ -1,6 +1,6 @@
 #include "games/game17/Game17Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game17/model/MasterData.hpp"
 #include "games/game17/presenter/GamePresenter.hpp"
 #include "games/game17/view/game/Slime.hpp"

@@ -1,6 +1,6 @@
 #include "games/game18/Game18Types.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/game18/interactor/GameInteractor.hpp"
 #include "games/game18/presenter/GamePresenter.hpp"
 #include "games/game18/view/game/SlimeArea.hpp"

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"

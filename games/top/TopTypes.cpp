@@ -1,6 +1,6 @@
 #include "games/top/TopTypes.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "games/top/SceneManager.hpp"
 #include "games/top/attention/AttentionPresenter.hpp"
 #include "games/top/menu/MenuParts.hpp"

@@ -7,12 +7,12 @@
 #include <set>
 #include <sstream>
 
-#include "engine/content/Binding.hpp"
 #include "engine/content/ContentCheck.hpp"
 #include "engine/content/JsonText.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/timeline/SceneAnimationLint.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/timeline/SceneAnimationLint.hpp"
 #include "engine/ui/Graphic.hpp"
 
 namespace slime::lint {

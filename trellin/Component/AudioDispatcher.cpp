@@ -1,6 +1,7 @@
 #include "trellin/Component/AudioDispatcher.hpp"
 
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace Quibblo::Trellin {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/content/TypeRegistry.hpp"
+
 namespace Quibblo::Trellin {
 
 using puddle::Ref;

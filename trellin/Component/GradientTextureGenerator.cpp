@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/RenderCodecs.hpp"
 
 namespace Quibblo::Trellin {
 

@@ -6,7 +6,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Enum.hpp"
 #include "engine/render/Gradient.hpp"
-#include "engine/render/RenderCodecs.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Graphic.hpp"
 

@@ -1,5 +1,6 @@
 #include "trellin/Component/MusicDirector.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "trellin/Core/MusicPlayer.hpp"
 
 namespace Quibblo::Trellin {

@@ -1,5 +1,6 @@
 #include "trellin/Component/ResolutionAdjuster.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/SceneObject.hpp"

@@ -1,5 +1,6 @@
 #include "trellin/Component/SingleAnimation.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/task/Waits.hpp"
 #include "trellin/Core/TrellinException.hpp"

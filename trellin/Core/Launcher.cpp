@@ -1,5 +1,6 @@
 #include "trellin/Core/Launcher.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Log.hpp"
 #include "trellin/Core/SceneLoader.hpp"
 

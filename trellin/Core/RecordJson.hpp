@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/content/JsonText.hpp"
 #include "engine/core/Exception.hpp"
 

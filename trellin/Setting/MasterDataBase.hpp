@@ -5,7 +5,7 @@
 //
 //   class MasterData : public Trellin::MasterDataBase<MasterData> {
 //    public:
-//     static void Bind(puddle::Binder<MasterData>& b) { BindBase(b); b.Field("speed", &MasterData::speed); }
+//     static void Bind(puddle::BinderOf<MasterData> auto& b) { BindBase(b); b.Field("speed", &MasterData::speed); }
 //     float speed = 1;
 //   };
 //
@@ -18,7 +18,7 @@ template <class TMasterData>
 class MasterDataBase : public MasterDataBase<> {
  public:
   static puddle::Ref<TMasterData> Current() { return CurrentSlot(); }
-  static void Bind(puddle::Binder<TMasterData>& b) { BindBase(b); }
+  static void Bind(puddle::BinderOf<TMasterData> auto& b) { BindBase(b); }
 
   void OnEnable() override { RefreshCurrent(); }
   void RefreshCurrent() override {

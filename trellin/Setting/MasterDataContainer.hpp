@@ -21,7 +21,7 @@ class MasterDataBase<void> : public puddle::DataAsset {
   static void BindBase(puddle::Binder<T>& b) {
     b.Field("gameId", &T::gameId);
   }
-  static void Bind(puddle::Binder<MasterDataBase<>>& b) { BindBase(b); }
+  static void Bind(puddle::BinderOf<MasterDataBase<>> auto& b) { BindBase(b); }
 
   // The game number, 1 to 18, set in the game's asset.
   int GameId() const { return gameId; }

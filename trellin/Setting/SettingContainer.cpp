@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "trellin/Setting/MasterDataContainer.hpp"
 
 namespace Quibblo::Trellin {

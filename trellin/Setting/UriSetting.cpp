@@ -1,5 +1,7 @@
 #include "trellin/Setting/UriSetting.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
+
 namespace Quibblo::Trellin {
 
 void UriSetting::Bind(puddle::Binder<UriSetting>& b) {

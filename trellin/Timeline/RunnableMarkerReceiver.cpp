@@ -1,5 +1,6 @@
 #include "trellin/Timeline/RunnableMarkerReceiver.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "trellin/Timeline/RunnableMarkerBase.hpp"
 

@@ -1,5 +1,6 @@
 #include "trellin/UI/BasicButton.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Exception.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"

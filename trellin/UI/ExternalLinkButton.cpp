@@ -1,5 +1,6 @@
 #include "trellin/UI/ExternalLinkButton.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/net/HttpClient.hpp"

@@ -1,5 +1,6 @@
 #include "trellin/UI/FullScreenPanel.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/task/Waits.hpp"
 #include "trellin/Extension/TimelinePlayerExtensions.hpp"

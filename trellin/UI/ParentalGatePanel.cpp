@@ -1,5 +1,6 @@
 #include "trellin/UI/ParentalGatePanel.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Exception.hpp"
 
 namespace Quibblo::Trellin::UI {

@@ -1,5 +1,6 @@
 #include "trellin/UI/SignalBeltPanel.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace Quibblo::Trellin::UI {

@@ -1,6 +1,7 @@
 #include "trellin/UI/ThickCurtainPanel.hpp"
 
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/task/Waits.hpp"
 #include "trellin/Core/TrellinException.hpp"

@@ -1,6 +1,6 @@
 #include "trellin/UI/TrellinUiTypes.hpp"
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "trellin/Core/PersistentRecordTypes.hpp"
 #include "trellin/UI/BasicButton.hpp"
 #include "trellin/UI/ExternalLinkButton.hpp"

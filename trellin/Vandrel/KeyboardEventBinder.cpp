@@ -1,5 +1,6 @@
 #include "trellin/Vandrel/KeyboardEventBinder.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Exception.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"

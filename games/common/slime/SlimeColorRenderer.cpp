@@ -1,5 +1,7 @@
 #include "games/common/slime/SlimeColorRenderer.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
+
 namespace Quibblo::Common::Slime {
 
 void SlimeColorRenderer::Bind(puddle::Binder<SlimeColorRenderer>& b) {

@@ -18,7 +18,7 @@ class SlimeColorRenderer : public puddle::Component, public ISlimeColorRenderer 
 
   // The sprite renderers that draw one part.
   struct SlimePartsRenderer {
-    static void Bind(puddle::Binder<SlimePartsRenderer>& b) {
+    static void Bind(puddle::BinderOf<SlimePartsRenderer> auto& b) {
       b.Field("parts", &SlimePartsRenderer::parts);
       b.Field("spriteRendererList", &SlimePartsRenderer::spriteRendererList);
     }

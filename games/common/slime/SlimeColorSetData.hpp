@@ -10,7 +10,7 @@
 namespace Quibblo::Common::Slime {
 
 struct SlimePartsColor {
-  static void Bind(puddle::Binder<SlimePartsColor>& b) {
+  static void Bind(puddle::BinderOf<SlimePartsColor> auto& b) {
     b.Field("parts", &SlimePartsColor::parts);
     b.Field("color", &SlimePartsColor::color);
   }
@@ -22,7 +22,7 @@ struct SlimePartsColor {
 };
 
 struct SlimeColorSet {
-  static void Bind(puddle::Binder<SlimeColorSet>& b) {
+  static void Bind(puddle::BinderOf<SlimeColorSet> auto& b) {
     b.Field("slimeColor", &SlimeColorSet::slimeColor);
     b.Field("partsColorList", &SlimeColorSet::partsColorList);
     b.Field("eyeOutline", &SlimeColorSet::eyeOutline);
@@ -41,7 +41,7 @@ struct SlimeColorSet {
 class SlimeColorSetData : public puddle::DataAsset {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.Slime.SlimeColorSetData";
-  static void Bind(puddle::Binder<SlimeColorSetData>& b) { b.Field("colorSetList", &SlimeColorSetData::colorSetList); }
+  static void Bind(puddle::BinderOf<SlimeColorSetData> auto& b) { b.Field("colorSetList", &SlimeColorSetData::colorSetList); }
   const std::vector<SlimeColorSet>& ColorSetList() const { return colorSetList; }
   // The first set of `color`; InvalidOperationException when the table has none.
   const SlimeColorSet& Find(SlimeColor color) const;

@@ -14,7 +14,7 @@ namespace Quibblo::Common::Slime {
 class SlimeNameReader : public puddle::Component, public ISlimeNameReader {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.Slime.SlimeNameReader";
-  static void Bind(puddle::Binder<SlimeNameReader>& b) {
+  static void Bind(puddle::BinderOf<SlimeNameReader> auto& b) {
     b.Field("slimeNameSetData", &SlimeNameReader::slimeNameSetData);
     b.Field("audioSource", &SlimeNameReader::audioSource);
   }

@@ -15,7 +15,7 @@ class SlimeNameSetData : public puddle::DataAsset {
   static constexpr const char* kTypeName = "Quibblo.Common.Slime.SlimeNameSetData";
 
   struct SlimeNameSet {
-    static void Bind(puddle::Binder<SlimeNameSet>& b) {
+    static void Bind(puddle::BinderOf<SlimeNameSet> auto& b) {
       b.Field("type", &SlimeNameSet::type);
       b.Field("color", &SlimeNameSet::color);
       b.Field("audioClipName", &SlimeNameSet::audioClipName);
@@ -32,7 +32,7 @@ class SlimeNameSetData : public puddle::DataAsset {
     std::string name;
   };
 
-  static void Bind(puddle::Binder<SlimeNameSetData>& b) { b.Field("slimeNameList", &SlimeNameSetData::slimeNameList); }
+  static void Bind(puddle::BinderOf<SlimeNameSetData> auto& b) { b.Field("slimeNameList", &SlimeNameSetData::slimeNameList); }
   const std::vector<SlimeNameSet>& SlimeNameList() const { return slimeNameList; }
 
   // The first entry of the pair; InvalidOperationException when the table has none.

@@ -9,7 +9,7 @@ namespace Quibblo::Common::Slime {
 class SlimeTypeProvider : public puddle::Component, public ISlimeTypeProvider {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.Slime.SlimeTypeProvider";
-  static void Bind(puddle::Binder<SlimeTypeProvider>& b) { b.Field("slimeType", &SlimeTypeProvider::slimeType); }
+  static void Bind(puddle::BinderOf<SlimeTypeProvider> auto& b) { b.Field("slimeType", &SlimeTypeProvider::slimeType); }
   Quibblo::Common::Slime::SlimeType SlimeType() const override { return slimeType; }
 
   Quibblo::Common::Slime::SlimeType slimeType = SlimeType::Normal;

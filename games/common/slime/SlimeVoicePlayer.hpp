@@ -12,7 +12,7 @@ namespace Quibblo::Common::Slime {
 class SlimeVoicePlayer : public puddle::Component, public ISlimeVoicePlayer {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.Slime.SlimeVoicePlayer";
-  static void Bind(puddle::Binder<SlimeVoicePlayer>& b) {
+  static void Bind(puddle::BinderOf<SlimeVoicePlayer> auto& b) {
     b.Field("audioClipVoiceList", &SlimeVoicePlayer::audioClipVoiceList);
     b.Field("audioSource", &SlimeVoicePlayer::audioSource);
   }

@@ -17,7 +17,7 @@ namespace Quibblo::Game01::Interactor {
 class GameInteractor : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game01.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) {
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) {
     b.Field("audioClipTap", &GameInteractor::audioClipTap);
     b.Field("gamePresenter", &GameInteractor::gamePresenter);
     b.Field("slimeColliderRadiusDictionary", &GameInteractor::slimeColliderRadiusDictionary);

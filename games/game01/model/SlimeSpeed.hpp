@@ -5,7 +5,7 @@
 namespace Quibblo::Game01::Model {
 
 struct SlimeSpeed {
-  static void Bind(puddle::Binder<SlimeSpeed>& b) {
+  static void Bind(puddle::BinderOf<SlimeSpeed> auto& b) {
     b.Field("baseSpeed", &SlimeSpeed::baseSpeed);
     b.Field("maximumSpeed", &SlimeSpeed::maximumSpeed);
     b.Field("minimumSpeed", &SlimeSpeed::minimumSpeed);

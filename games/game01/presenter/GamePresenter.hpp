@@ -13,7 +13,7 @@ namespace Quibblo::Game01::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game01.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("audioSource", &GamePresenter::audioSource);
     b.Field("layoutPatternList", &GamePresenter::layoutPatternList);
   }

@@ -17,7 +17,7 @@ namespace Quibblo::Game02::Interactor {
 class GameInteractor : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game02.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) { b.Field("gamePresenter", &GameInteractor::gamePresenter); }
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) { b.Field("gamePresenter", &GameInteractor::gamePresenter); }
 
   // The number of the next scene of each half.
   Trellin::EnumSerializableDictionary<Model::AreaType, int>& CurrentAreaStepCounter() { return currentAreaStepCounter_; }

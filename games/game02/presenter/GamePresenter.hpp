@@ -14,7 +14,7 @@ namespace Quibblo::Game02::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game02.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("areaList", &GamePresenter::areaList);
     b.Field("timelineForAreaDictionary", &GamePresenter::timelineForAreaDictionary);
   }

@@ -25,7 +25,7 @@ class GameInteractor : public puddle::Component, public puddle::IContentCheck {
   using BoxColorSet = Model::BoxColorSet;
   using ColorDictionary = Trellin::EnumSerializableDictionary<Model::BoxColorItem, puddle::Color>;
   static constexpr const char* kTypeName = "Quibblo.Game03.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) {
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) {
     b.Field("audioClipTap", &GameInteractor::audioClipTap);
     b.Field("audioClipTransition", &GameInteractor::audioClipTransition);
     b.Field("boxColorSetDictionary", &GameInteractor::boxColorSetDictionary);

@@ -9,7 +9,7 @@
 namespace Quibblo::Game03::Model {
 
 struct BoxContentChoice {
-  static void Bind(puddle::Binder<BoxContentChoice>& b) { b.Field("contentList", &BoxContentChoice::contentList); }
+  static void Bind(puddle::BinderOf<BoxContentChoice> auto& b) { b.Field("contentList", &BoxContentChoice::contentList); }
   const std::vector<BoxContentType>& ContentList() const { return contentList; }
   // A uniformly random entry; an empty list is an InvalidOperationException.
   BoxContentType GetContent() const { return Trellin::EnumerableExtensions::RandomOne(contentList); }

@@ -14,7 +14,7 @@ namespace Quibblo::Game03::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game03.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("areaDictionary", &GamePresenter::areaDictionary);
     b.Field("audioSource", &GamePresenter::audioSource);
     b.Field("timelineMoveToNext", &GamePresenter::timelineMoveToNext);

@@ -26,7 +26,7 @@ class GameInteractor : public puddle::Component, public puddle::IContentCheck {
   using AreaType = Model::AreaType;
   using SlimeColor = Common::Slime::SlimeColor;
   static constexpr const char* kTypeName = "Quibblo.Game04.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) {
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) {
     b.Field("audioClipTap", &GameInteractor::audioClipTap);
     b.Field("audioClipLevelUp", &GameInteractor::audioClipLevelUp);
     b.Field("audioClipTransition", &GameInteractor::audioClipTransition);

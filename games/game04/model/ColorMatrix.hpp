@@ -9,7 +9,7 @@ namespace Quibblo::Game04::Model {
 
 struct ColorMatrix {
   using SlimeColor = Common::Slime::SlimeColor;
-  static void Bind(puddle::Binder<ColorMatrix>& b) {
+  static void Bind(puddle::BinderOf<ColorMatrix> auto& b) {
     b.Field("color1", &ColorMatrix::color1);
     b.Field("color2", &ColorMatrix::color2);
     b.Field("productColor", &ColorMatrix::productColor);

@@ -23,7 +23,7 @@ class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
     static constexpr const char* LevelUp = "DispatchLevelUp";
     static constexpr const char* MoveToNext = "DispatchMoveToNext";
   };
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("areaList", &GamePresenter::areaList);
     b.Field("audioSource", &GamePresenter::audioSource);
     b.Field("enableTapSignalReceiver", &GamePresenter::enableTapSignalReceiver);

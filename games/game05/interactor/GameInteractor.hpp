@@ -18,7 +18,7 @@ namespace Quibblo::Game05::Interactor {
 class GameInteractor : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game05.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) {
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) {
     b.Field("enabledSlimeShapeTypeList", &GameInteractor::enabledSlimeShapeTypeList);
     b.Field("gamePresenter", &GameInteractor::gamePresenter);
     b.Field("itemSlimeAnimationPatternMapping", &GameInteractor::itemSlimeAnimationPatternMapping);

@@ -16,7 +16,7 @@ namespace Quibblo::Game05::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game05.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("itemDictionary", &GamePresenter::itemDictionary);
     b.Field("slime", &GamePresenter::slime);
     b.Field("itemTypeTimelineDictionary", &GamePresenter::itemTypeTimelineDictionary);

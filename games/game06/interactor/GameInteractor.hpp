@@ -24,7 +24,7 @@ namespace Quibblo::Game06::Interactor {
 class GameInteractor : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game06.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) {
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) {
     b.Field("characterDataList", &GameInteractor::characterDataList);
     b.Field("enabledSlimeShapeTypeList", &GameInteractor::enabledSlimeShapeTypeList);
     b.Field("gamePresenter", &GameInteractor::gamePresenter);

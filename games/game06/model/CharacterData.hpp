@@ -12,7 +12,7 @@
 namespace Quibblo::Game06::Model {
 
 struct CharacterData {
-  static void Bind(puddle::Binder<CharacterData>& b) {
+  static void Bind(puddle::BinderOf<CharacterData> auto& b) {
     b.Field("row", &CharacterData::row);
     b.Field("character", &CharacterData::character);
     b.Field("vowel", &CharacterData::vowel);

@@ -15,7 +15,7 @@ namespace Quibblo::Game06::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game06.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("areaList", &GamePresenter::areaList);
     b.Field("audioSourceCharacter", &GamePresenter::audioSourceCharacter);
     b.Field("timelineMoveToNext", &GamePresenter::timelineMoveToNext);

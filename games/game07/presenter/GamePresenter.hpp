@@ -16,7 +16,7 @@ namespace Quibblo::Game07::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game07.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("SlimeContainer", &GamePresenter::SlimeContainer);
     b.Field("EffectContainer", &GamePresenter::EffectContainer);
     b.Field("audioSource", &GamePresenter::audioSource);

@@ -18,7 +18,7 @@ namespace Quibblo::Game08::Interactor {
 class GameInteractor : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game08.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) {
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) {
     b.Field("audioClipFindOutAll", &GameInteractor::audioClipFindOutAll);
     b.Field("dragOffset", &GameInteractor::dragOffset);
     b.Field("gamePresenter", &GameInteractor::gamePresenter);

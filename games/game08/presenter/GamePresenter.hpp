@@ -17,7 +17,7 @@ namespace Quibblo::Game08::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game08.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("arrangementPatternList", &GamePresenter::arrangementPatternList);
     b.Field("findOutAllSignalReceiver", &GamePresenter::findOutAllSignalReceiver);
     b.Field("lightMask", &GamePresenter::lightMask);

@@ -13,7 +13,7 @@ namespace Quibblo::Game09::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game09.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("FoodSprites", &MasterData::FoodSprites);
     b.Field("ME_LevelUp", &MasterData::ME_LevelUp);

@@ -17,7 +17,7 @@ namespace Quibblo::Game09::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game09.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("FoodWaitTimelines", &GamePresenter::FoodWaitTimelines);
     b.Field("FoodClickedTimelines", &GamePresenter::FoodClickedTimelines);
     b.Field("SlimeLevelUP", &GamePresenter::SlimeLevelUP);

@@ -14,7 +14,7 @@ namespace Quibblo::Game10::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game10.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("slimeColors", &MasterData::slimeColors);
     b.Field("SlimeVoice", &MasterData::SlimeVoice);

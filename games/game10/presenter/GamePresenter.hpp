@@ -13,7 +13,7 @@ namespace Quibblo::Game10::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game10.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("BalloonMoveIn", &GamePresenter::BalloonMoveIn);
     b.Field("BalloonMoveOut", &GamePresenter::BalloonMoveOut);
     b.Field("balloonObjectCollection", &GamePresenter::balloonObjectCollection);

@@ -11,7 +11,7 @@ namespace Quibblo::Game11::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game11.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("HandbellClips", &MasterData::HandbellClips);
   }

@@ -11,7 +11,7 @@ namespace Quibblo::Game11::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game11.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("handbellCollection", &GamePresenter::handbellCollection);
     b.Field("soundManager", &GamePresenter::soundManager);
   }

@@ -7,7 +7,7 @@
 namespace Quibblo::Game12::Model {
 
 struct ItemModel {
-  static void Bind(puddle::Binder<ItemModel>& b) {
+  static void Bind(puddle::BinderOf<ItemModel> auto& b) {
     b.Field("itemType", &ItemModel::itemType);
     b.Field("sprite", &ItemModel::sprite);
     b.Field("spriteOutline", &ItemModel::spriteOutline);

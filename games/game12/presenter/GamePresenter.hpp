@@ -24,7 +24,7 @@ namespace Quibblo::Game12::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public puddle::IContentCheck {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game12.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("audioClipTransition", &GamePresenter::audioClipTransition);
     b.Field("areaList", &GamePresenter::areaList);
     b.Field("collectionDictionary", &GamePresenter::collectionDictionary);

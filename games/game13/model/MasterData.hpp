@@ -10,7 +10,7 @@ namespace Quibblo::Game13::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game13.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("pattern", &MasterData::pattern);
     b.Field("SE_TapButton", &MasterData::SE_TapButton);

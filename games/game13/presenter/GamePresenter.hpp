@@ -17,7 +17,7 @@ namespace Quibblo::Game13::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game13.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("slimeManager", &GamePresenter::slimeManager);
     b.Field("touchArea", &GamePresenter::touchArea);
     b.Field("timelineManagers", &GamePresenter::timelineManagers);

@@ -9,7 +9,7 @@ namespace Quibblo::Game14::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game14.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("hanabiMinTouchPosY", &MasterData::hanabiMinTouchPosY);
     b.Field("SlimeGame14HanabiSpeed", &MasterData::SlimeGame14HanabiSpeed);

@@ -15,7 +15,7 @@ namespace Quibblo::Game14::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game14.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("audioSource", &GamePresenter::audioSource);
     b.Field("SlimeContainer", &GamePresenter::SlimeContainer);
     b.Field("GroundContainer", &GamePresenter::GroundContainer);

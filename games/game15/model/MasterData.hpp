@@ -11,7 +11,7 @@ namespace Quibblo::Game15::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game15.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("type", &MasterData::type);
     b.Field("TapSound", &MasterData::TapSound);

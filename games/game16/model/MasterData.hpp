@@ -13,7 +13,7 @@ namespace Quibblo::Game16::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game16.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("type", &MasterData::type);
     b.Field("PaintColor", &MasterData::PaintColor);

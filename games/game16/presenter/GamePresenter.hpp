@@ -19,7 +19,7 @@ namespace Quibblo::Game16::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game16.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("audioSource", &GamePresenter::audioSource);
     b.Field("SlimeContainerMain", &GamePresenter::SlimeContainerMain);
     b.Field("SlimeContainerNext", &GamePresenter::SlimeContainerNext);

@@ -13,7 +13,7 @@ namespace Quibblo::Game17::Model {
 class MasterData : public Trellin::MasterDataBase<MasterData> {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game17.Model.MasterData";
-  static void Bind(puddle::Binder<MasterData>& b) {
+  static void Bind(puddle::BinderOf<MasterData> auto& b) {
     BindBase(b);
     b.Field("TaikoSoundClips", &MasterData::TaikoSoundClips);
     b.Field("slimeVoices", &MasterData::slimeVoices);

@@ -12,7 +12,7 @@ namespace Quibblo::Game17::Presenter {
 class GamePresenter : public Trellin::PresenterBase {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game17.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("slime", &GamePresenter::slime);
     b.Field("taikoCollection", &GamePresenter::taikoCollection);
     b.Field("soundManager", &GamePresenter::soundManager);

@@ -20,7 +20,7 @@ namespace Quibblo::Game18::Interactor {
 class GameInteractor : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game18.Interactor.GameInteractor";
-  static void Bind(puddle::Binder<GameInteractor>& b) {
+  static void Bind(puddle::BinderOf<GameInteractor> auto& b) {
     b.Field("audioClipTransition", &GameInteractor::audioClipTransition);
     b.Field("enabledSlimeColorList", &GameInteractor::enabledSlimeColorList);
     b.Field("gamePresenter", &GameInteractor::gamePresenter);

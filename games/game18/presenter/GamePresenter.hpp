@@ -15,7 +15,7 @@ namespace Quibblo::Game18::Presenter {
 class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game18.Presenter.GamePresenter";
-  static void Bind(puddle::Binder<GamePresenter>& b) {
+  static void Bind(puddle::BinderOf<GamePresenter> auto& b) {
     b.Field("audioSource", &GamePresenter::audioSource);
     b.Field("slimeAreaList", &GamePresenter::slimeAreaList);
     b.Field("timelineUnite", &GamePresenter::timelineUnite);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"

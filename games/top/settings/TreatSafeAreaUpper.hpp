@@ -11,7 +11,7 @@ class TreatSafeAreaUpper : public puddle::Component {
   static constexpr float WIDTH = 2048.0f;
   // How far down, in layout units, for a screen of `screenHeight` pixels with a safe area `safeHeight` high.
   static float Offset(float screenHeight, float safeHeight);
-  static void Bind(puddle::Binder<TreatSafeAreaUpper>&) {}
+  static void Bind(puddle::BinderOf<TreatSafeAreaUpper> auto&) {}
 
  protected:
   void Start() override;

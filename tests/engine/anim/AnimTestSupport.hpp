@@ -11,7 +11,7 @@
 
 #include "engine/anim/AnimationAssets.hpp"
 #include "engine/anim/AnimationContent.hpp"
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -22,7 +22,7 @@ namespace puddle::animtest {
 // Records the calls animation events and signals make, and the animation notifications.
 class Receiver final : public Component {
  public:
-  static void Bind(Binder<Receiver>& b) {
+  static void Bind(BinderOf<Receiver> auto& b) {
     b.Field("alpha", &Receiver::alpha);
     b.Field("tint", &Receiver::tint);
     b.Field("picture", &Receiver::picture);

@@ -4,8 +4,8 @@
 
 #include "engine/automation/AutomationHooks.hpp"
 #include "engine/automation/ScriptRunner.hpp"
-#include "engine/content/Binding.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/platform/Application.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"

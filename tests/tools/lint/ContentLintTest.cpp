@@ -7,9 +7,9 @@
 
 #include "engine/anim/AnimationContent.hpp"
 #include "engine/audio/AudioTypes.hpp"
-#include "engine/content/Binding.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/content/ContentCheck.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Font.hpp"

@@ -1,5 +1,6 @@
 #include "trellin/UI/Samples/UiDemoPresenter.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "trellin/Core/SceneLoader.hpp"
 
 namespace Quibblo::Trellin::UI::Samples {

@@ -12,7 +12,7 @@ namespace Quibblo::Game01::View::Game {
 class LayoutPattern : public puddle::Component, public ILayoutPattern {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game01.View.Game.LayoutPattern";
-  static void Bind(puddle::Binder<LayoutPattern>& b) {
+  static void Bind(puddle::BinderOf<LayoutPattern> auto& b) {
     b.Field("index", &LayoutPattern::index);
     b.Field("slimeContainerList", &LayoutPattern::slimeContainerList);
   }

@@ -11,7 +11,7 @@ namespace Quibblo::Game01::View::Game {
 class SlimeAnimationEventReceiver : public puddle::Component, public ISlimeAnimationEventReceiver {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game01.View.Game.SlimeAnimationEventReceiver";
-  static void Bind(puddle::Binder<SlimeAnimationEventReceiver>& b) {
+  static void Bind(puddle::BinderOf<SlimeAnimationEventReceiver> auto& b) {
     b.Method("DispatchFromBaseEnd", &SlimeAnimationEventReceiver::DispatchFromBaseEnd);
     b.Method("DispatchToBaseEnd", &SlimeAnimationEventReceiver::DispatchToBaseEnd);
   }

@@ -20,7 +20,7 @@ namespace Quibblo::Game01::View::Game {
 class SlimeContainer : public puddle::Component, public ISlimeContainer, public puddle::ICollisionHandler2D {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game01.View.Game.SlimeContainer";
-  static void Bind(puddle::Binder<SlimeContainer>& b) {
+  static void Bind(puddle::BinderOf<SlimeContainer> auto& b) {
     b.Field("index", &SlimeContainer::index);
     b.Field("animator", &SlimeContainer::animator);
     b.Field("animationEventReceiver", &SlimeContainer::animationEventReceiver);

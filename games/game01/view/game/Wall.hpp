@@ -9,7 +9,7 @@ namespace Quibblo::Game01::View::Game {
 class Wall : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game01.View.Game.Wall";
-  static void Bind(puddle::Binder<Wall>& b) {
+  static void Bind(puddle::BinderOf<Wall> auto& b) {
     b.Field("boxColliderTop", &Wall::boxColliderTop);
     b.Field("boxColliderBottom", &Wall::boxColliderBottom);
     b.Field("boxColliderRight", &Wall::boxColliderRight);

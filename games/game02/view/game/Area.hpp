@@ -11,7 +11,7 @@ namespace Quibblo::Game02::View::Game {
 class Area : public puddle::Component, public IArea {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game02.View.Game.Area";
-  static void Bind(puddle::Binder<Area>& b) {
+  static void Bind(puddle::BinderOf<Area> auto& b) {
     b.Field("areaType", &Area::areaType);
     b.Field("slimeNormal", &Area::slimeNormal);
     b.Field("timelineSignalReceiver", &Area::timelineSignalReceiver);

@@ -13,7 +13,7 @@ namespace Quibblo::Game02::View::Game {
 class SlimeNormal : public puddle::Component, public ISlimeNormal, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game02.View.Game.SlimeNormal";
-  static void Bind(puddle::Binder<SlimeNormal>& b) {
+  static void Bind(puddle::BinderOf<SlimeNormal> auto& b) {
     b.Field("animator", &SlimeNormal::animator);
     b.Field("collider", &SlimeNormal::collider);
   }

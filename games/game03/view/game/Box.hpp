@@ -17,7 +17,7 @@ namespace Quibblo::Game03::View::Game {
 class Box : public puddle::Component, public IBox {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game03.View.Game.Box";
-  static void Bind(puddle::Binder<Box>& b) {
+  static void Bind(puddle::BinderOf<Box> auto& b) {
     b.Field("index", &Box::index);
     b.Field("animator", &Box::animator);
     b.Field("colorItemDictionary", &Box::colorItemDictionary);

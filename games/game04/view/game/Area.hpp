@@ -12,7 +12,7 @@ namespace Quibblo::Game04::View::Game {
 class Area : public puddle::Component, public IArea {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game04.View.Game.Area";
-  static void Bind(puddle::Binder<Area>& b) {
+  static void Bind(puddle::BinderOf<Area> auto& b) {
     b.Field("areaType", &Area::areaType);
     b.Field("slimeContainerMaterialList", &Area::slimeContainerMaterialList);
     b.Field("slimeContainerProduct", &Area::slimeContainerProduct);

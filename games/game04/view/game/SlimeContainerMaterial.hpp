@@ -14,7 +14,7 @@ namespace Quibblo::Game04::View::Game {
 class SlimeContainerMaterial : public puddle::Component, public ISlimeContainerMaterial {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game04.View.Game.SlimeContainerMaterial";
-  static void Bind(puddle::Binder<SlimeContainerMaterial>& b) {
+  static void Bind(puddle::BinderOf<SlimeContainerMaterial> auto& b) {
     b.Field("index", &SlimeContainerMaterial::index);
     b.Field("slimeAnimator", &SlimeContainerMaterial::slimeAnimator);
     b.Field("collider", &SlimeContainerMaterial::collider);

@@ -11,7 +11,7 @@ namespace Quibblo::Game04::View::Game {
 class SlimeContainerProduct : public puddle::Component, public ISlimeContainerProduct {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game04.View.Game.SlimeContainerProduct";
-  static void Bind(puddle::Binder<SlimeContainerProduct>& b) {
+  static void Bind(puddle::BinderOf<SlimeContainerProduct> auto& b) {
     b.Field("colorRenderer", &SlimeContainerProduct::colorRenderer);
   }
 

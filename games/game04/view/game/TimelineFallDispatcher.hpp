@@ -11,7 +11,7 @@ namespace Quibblo::Game04::View::Game {
 class TimelineFallDispatcher : public puddle::Component, public ITimelineFallDispatcher {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game04.View.Game.TimelineFallDispatcher";
-  static void Bind(puddle::Binder<TimelineFallDispatcher>& b) {
+  static void Bind(puddle::BinderOf<TimelineFallDispatcher> auto& b) {
     b.Field("slimeIndex", &TimelineFallDispatcher::slimeIndex);
     b.Field("timelineFallList", &TimelineFallDispatcher::timelineFallList);
   }

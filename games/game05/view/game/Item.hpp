@@ -12,7 +12,7 @@ namespace Quibblo::Game05::View::Game {
 class Item : public puddle::Component, public IItem {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game05.View.Game.Item";
-  static void Bind(puddle::Binder<Item>& b) {
+  static void Bind(puddle::BinderOf<Item> auto& b) {
     b.Field("animator", &Item::animator);
     b.Field("buttonSprite", &Item::buttonSprite);
     b.Field("itemType", &Item::itemType);

@@ -14,7 +14,7 @@ namespace Quibblo::Game05::View::Game {
 class SlimeNormal : public puddle::Component, public ISlimeNormal {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game05.View.Game.SlimeNormal";
-  static void Bind(puddle::Binder<SlimeNormal>& b) {
+  static void Bind(puddle::BinderOf<SlimeNormal> auto& b) {
     b.Field("animator", &SlimeNormal::animator);
     b.Field("slimeVoicePlayer", &SlimeNormal::slimeVoicePlayer);
   }

@@ -14,7 +14,7 @@ namespace Quibblo::Game06::View::Game {
 class Area : public puddle::Component, public IArea {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game06.View.Game.Area";
-  static void Bind(puddle::Binder<Area>& b) {
+  static void Bind(puddle::BinderOf<Area> auto& b) {
     b.Field("areaType", &Area::areaType);
     b.Field("buttonCharacterList", &Area::buttonCharacterList);
     b.Field("slimeNormal", &Area::slimeNormal);

@@ -18,7 +18,7 @@ namespace Quibblo::Game06::View::Game {
 class ButtonCharacter : public puddle::Component, public IButtonCharacter {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game06.View.Game.ButtonCharacter";
-  static void Bind(puddle::Binder<ButtonCharacter>& b) {
+  static void Bind(puddle::BinderOf<ButtonCharacter> auto& b) {
     b.Field("index", &ButtonCharacter::index);
     b.Field("animator", &ButtonCharacter::animator);
     b.Field("buttonSprite", &ButtonCharacter::buttonSprite);

@@ -21,7 +21,7 @@ namespace Quibblo::Game06::View::Game {
 class SlimeNormal : public puddle::Component, public ISlimeNormal {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game06.View.Game.SlimeNormal";
-  static void Bind(puddle::Binder<SlimeNormal>& b) {
+  static void Bind(puddle::BinderOf<SlimeNormal> auto& b) {
     b.Field("animator", &SlimeNormal::animator);
     b.Field("slimeColorRenderer", &SlimeNormal::slimeColorRenderer);
     b.Field("slimeVoicePlayer", &SlimeNormal::slimeVoicePlayer);

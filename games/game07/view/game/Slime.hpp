@@ -22,7 +22,7 @@ class Slime : public puddle::Component, public ISlime, public puddle::IPointerDo
  public:
   static constexpr const char* kTypeName = "Quibblo.Game07.View.Game.Slime";
   static constexpr const char* kSlimeTag = "game07Slime";
-  static void Bind(puddle::Binder<Slime>& b) {
+  static void Bind(puddle::BinderOf<Slime> auto& b) {
     b.Field("slimeColorRenderer", &Slime::slimeColorRenderer);
     b.Field("rigidbody", &Slime::rigidbody);
     b.Field("slimeCreateTimeLine", &Slime::slimeCreateTimeLine);

@@ -13,7 +13,7 @@ namespace Quibblo::Game08::View::Game {
 class ArrangementPattern : public puddle::Component, public IArrangementPattern {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game08.View.Game.ArrangementPattern";
-  static void Bind(puddle::Binder<ArrangementPattern>& b) { b.Field("index", &ArrangementPattern::index); }
+  static void Bind(puddle::BinderOf<ArrangementPattern> auto& b) { b.Field("index", &ArrangementPattern::index); }
 
   int Index() const override { return index; }
   int SlimeCount() override { return static_cast<int>(SlimeList().size()); }

@@ -18,7 +18,7 @@ class LightMask : public puddle::Component,
                   public puddle::IEndDragHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game08.View.Game.LightMask";
-  static void Bind(puddle::Binder<LightMask>& b) {
+  static void Bind(puddle::BinderOf<LightMask> auto& b) {
     b.Field("dragCollider", &LightMask::dragCollider);
     b.Field("findCollider", &LightMask::findCollider);
   }

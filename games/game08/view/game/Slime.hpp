@@ -15,7 +15,7 @@ namespace Quibblo::Game08::View::Game {
 class Slime : public puddle::Component, public ISlime {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game08.View.Game.Slime";
-  static void Bind(puddle::Binder<Slime>& b) {
+  static void Bind(puddle::BinderOf<Slime> auto& b) {
     b.Field("index", &Slime::index);
     b.Field("animator", &Slime::animator);
     b.Field("collider2D", &Slime::collider2D);

@@ -13,7 +13,7 @@ namespace Quibblo::Game08::View::Game {
 class SlimeNameRenderer : public puddle::Component, public ISlimeNameRenderer {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game08.View.Game.SlimeNameRenderer";
-  static void Bind(puddle::Binder<SlimeNameRenderer>& b) {
+  static void Bind(puddle::BinderOf<SlimeNameRenderer> auto& b) {
     b.Field("animator", &SlimeNameRenderer::animator);
     b.Field("nameSetData", &SlimeNameRenderer::nameSetData);
     b.Field("textName", &SlimeNameRenderer::textName);

@@ -15,7 +15,7 @@ namespace Quibblo::Game09::View::Game {
 class Food : public puddle::Component, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game09.View.Game.Food";
-  static void Bind(puddle::Binder<Food>& b) {
+  static void Bind(puddle::BinderOf<Food> auto& b) {
     b.Field("foodPos", &Food::foodPos);
     b.Field("foodType", &Food::foodType);
     b.Field("spriteRenderer", &Food::spriteRenderer);

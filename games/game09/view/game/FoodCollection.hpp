@@ -11,7 +11,7 @@ namespace Quibblo::Game09::View::Game {
 class FoodCollection : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game09.View.Game.FoodCollection";
-  static void Bind(puddle::Binder<FoodCollection>& b) { b.Field("foods", &FoodCollection::foods); }
+  static void Bind(puddle::BinderOf<FoodCollection> auto& b) { b.Field("foods", &FoodCollection::foods); }
 
   puddle::Observable<Model::FoodPosition> OnFoodClickAsObservable() const;
   // Every dish at `position` takes taps, or not.

@@ -10,7 +10,7 @@ namespace Quibblo::Game09::View::Game {
 class Slime : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game09.View.Game.Slime";
-  static void Bind(puddle::Binder<Slime>& b) { b.Field("slimeColorRenderer", &Slime::slimeColorRenderer); }
+  static void Bind(puddle::BinderOf<Slime> auto& b) { b.Field("slimeColorRenderer", &Slime::slimeColorRenderer); }
   void SetColor(Common::Slime::SlimeColor color) {
     if (slimeColorRenderer) slimeColorRenderer->SetColor(color);
   }
@@ -20,7 +20,7 @@ class Slime : public puddle::Component {
 class SlimeManager : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game09.View.Game.SlimeManager";
-  static void Bind(puddle::Binder<SlimeManager>& b) { b.Field("slime", &SlimeManager::slime); }
+  static void Bind(puddle::BinderOf<SlimeManager> auto& b) { b.Field("slime", &SlimeManager::slime); }
   puddle::Ref<Slime> slime;
 };
 

@@ -12,7 +12,7 @@ namespace Quibblo::Game09::View::Game {
 class SlimeLevelWindow : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game09.View.Game.SlimeLevelWindow";
-  static void Bind(puddle::Binder<SlimeLevelWindow>& b) { b.Field("LevelText", &SlimeLevelWindow::LevelText); }
+  static void Bind(puddle::BinderOf<SlimeLevelWindow> auto& b) { b.Field("LevelText", &SlimeLevelWindow::LevelText); }
 
   static std::string LevelLabel(int level);
   void setLevel(int level);

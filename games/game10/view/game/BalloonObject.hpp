@@ -15,7 +15,7 @@ namespace Quibblo::Game10::View::Game {
 class BalloonObject : public puddle::Component, public IBalloonObject, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game10.View.Game.BalloonObject";
-  static void Bind(puddle::Binder<BalloonObject>& b) {
+  static void Bind(puddle::BinderOf<BalloonObject> auto& b) {
     b.Field("slime", &BalloonObject::slime);
     b.Field("BalloonDefault", &BalloonObject::BalloonDefault);
     b.Field("BalloonWait", &BalloonObject::BalloonWait);

@@ -12,7 +12,7 @@ namespace Quibblo::Game10::View::Game {
 class BalloonObjectCollection : public puddle::Component, public IBalloonObjectCollection {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game10.View.Game.BalloonObjectCollection";
-  static void Bind(puddle::Binder<BalloonObjectCollection>& b) {
+  static void Bind(puddle::BinderOf<BalloonObjectCollection> auto& b) {
     b.Field("balloonObjects", &BalloonObjectCollection::balloonObjects);
   }
 

@@ -10,7 +10,7 @@ namespace Quibblo::Game10::View::Game {
 class Slime : public puddle::Component, public ISlime {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game10.View.Game.Slime";
-  static void Bind(puddle::Binder<Slime>& b) { b.Field("slimeColorRenderer", &Slime::slimeColorRenderer); }
+  static void Bind(puddle::BinderOf<Slime> auto& b) { b.Field("slimeColorRenderer", &Slime::slimeColorRenderer); }
 
   void SetColor(Common::Slime::SlimeColor color) override;
   Common::Slime::SlimeColor getSlimeColor() const override;

@@ -23,7 +23,7 @@ class Handbell : public puddle::Component,
                  public puddle::IPointerExitHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game11.View.Game.Handbell";
-  static void Bind(puddle::Binder<Handbell>& b) {
+  static void Bind(puddle::BinderOf<Handbell> auto& b) {
     b.Field("pitch", &Handbell::pitch);
     b.Field("HandbellTimelinePress", &Handbell::HandbellTimelinePress);
     b.Field("HandbellTimelineRelease", &Handbell::HandbellTimelineRelease);

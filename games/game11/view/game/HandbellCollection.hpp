@@ -12,7 +12,7 @@ namespace Quibblo::Game11::View::Game {
 class HandbellCollection : public puddle::Component, public IHandbellCollection {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game11.View.Game.HandbellCollection";
-  static void Bind(puddle::Binder<HandbellCollection>& b) { b.Field("handbellList", &HandbellCollection::handbellList); }
+  static void Bind(puddle::BinderOf<HandbellCollection> auto& b) { b.Field("handbellList", &HandbellCollection::handbellList); }
 
   puddle::Observable<Model::HandbellPitch> OnTaikoPressAsObservable() const override;
   puddle::Observable<Model::HandbellPitch> OnTaikoReleaseAsObservable() const override;

@@ -11,7 +11,7 @@ namespace Quibblo::Game12::View::Game {
 class Area : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game12.View.Game.Area";
-  static void Bind(puddle::Binder<Area>& b) {
+  static void Bind(puddle::BinderOf<Area> auto& b) {
     b.Field("areaType", &Area::areaType);
     b.Field("itemArea", &Area::itemArea);
     b.Field("slimeController", &Area::slimeController);

@@ -15,7 +15,7 @@ namespace Quibblo::Game12::View::Game {
 class Item : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game12.View.Game.Item";
-  static void Bind(puddle::Binder<Item>& b) {
+  static void Bind(puddle::BinderOf<Item> auto& b) {
     b.Field("index", &Item::index);
     b.Field("spriteRenderer", &Item::spriteRenderer);
     b.Field("spriteRendererOutline", &Item::spriteRendererOutline);

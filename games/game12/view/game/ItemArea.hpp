@@ -12,7 +12,7 @@ namespace Quibblo::Game12::View::Game {
 class ItemArea : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game12.View.Game.ItemArea";
-  static void Bind(puddle::Binder<ItemArea>& b) { b.Field("itemList", &ItemArea::itemList); }
+  static void Bind(puddle::BinderOf<ItemArea> auto& b) { b.Field("itemList", &ItemArea::itemList); }
 
   // The first item of that kind; InvalidOperationException when none shows it.
   Item& GetItem(Model::ItemType itemType) const;

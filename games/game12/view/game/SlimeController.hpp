@@ -23,7 +23,7 @@ namespace Quibblo::Game12::View::Game {
 class SlimeController : public puddle::Component, public puddle::IContentCheck {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game12.View.Game.SlimeController";
-  static void Bind(puddle::Binder<SlimeController>& b) {
+  static void Bind(puddle::BinderOf<SlimeController> auto& b) {
     b.Field("colorRenderer", &SlimeController::colorRenderer);
     b.Field("timelineItemDictionary", &SlimeController::timelineItemDictionary);
     b.Field("timelineTapDictionary", &SlimeController::timelineTapDictionary);

@@ -11,7 +11,7 @@ namespace Quibblo::Game13::View::Game {
 class SlimeManager : public puddle::Component, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game13.View.Game.SlimeManager";
-  static void Bind(puddle::Binder<SlimeManager>&) {}
+  static void Bind(puddle::BinderOf<SlimeManager> auto&) {}
 
   puddle::Observable<puddle::Unit> OnClickedAsObservable() const { return onClicked_.AsObservable(); }
   void OnPointerDown(puddle::PointerEventData&) override { onClicked_.OnNext(puddle::Unit{}); }

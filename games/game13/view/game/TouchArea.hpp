@@ -12,7 +12,7 @@ namespace Quibblo::Game13::View::Game {
 class TouchArea : public puddle::Component, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game13.View.Game.TouchArea";
-  static void Bind(puddle::Binder<TouchArea>& b) { b.Field("boxCollider2D", &TouchArea::boxCollider2D); }
+  static void Bind(puddle::BinderOf<TouchArea> auto& b) { b.Field("boxCollider2D", &TouchArea::boxCollider2D); }
 
   void setSize(puddle::Vector2 size) {
     if (boxCollider2D) boxCollider2D->SetSize(size);

@@ -20,7 +20,7 @@ namespace Quibblo::Game13::View::Game {
 class TowerTimelineManager : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game13.View.Game.TowerTimelineManager";
-  static void Bind(puddle::Binder<TowerTimelineManager>& b) {
+  static void Bind(puddle::BinderOf<TowerTimelineManager> auto& b) {
     b.Field("StartTimeline", &TowerTimelineManager::StartTimeline);
     b.Field("WaitTimelines", &TowerTimelineManager::WaitTimelines);
     b.Field("NextTimelines", &TowerTimelineManager::NextTimelines);

@@ -13,7 +13,7 @@ namespace Quibblo::Game14::View::Game {
 class hanabiBloom : public puddle::Component, public IhanabiBloom {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game14.View.Game.hanabiBloom";
-  static void Bind(puddle::Binder<hanabiBloom>& b) {
+  static void Bind(puddle::BinderOf<hanabiBloom> auto& b) {
     b.Field("hanabiBloomTimeline1", &hanabiBloom::hanabiBloomTimeline1);
     b.Field("hanabiBloomTimeline2", &hanabiBloom::hanabiBloomTimeline2);
     b.Field("hanabiBloomTimeline3", &hanabiBloom::hanabiBloomTimeline3);

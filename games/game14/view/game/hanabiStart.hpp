@@ -16,7 +16,7 @@ namespace Quibblo::Game14::View::Game {
 class hanabiStart : public puddle::Component, public IhanabiStart {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game14.View.Game.hanabiStart";
-  static void Bind(puddle::Binder<hanabiStart>& b) {
+  static void Bind(puddle::BinderOf<hanabiStart> auto& b) {
     b.Field("audioSource", &hanabiStart::audioSource);
     b.Field("hanabiStartTimeline", &hanabiStart::hanabiStartTimeline);
     b.Method("PlaySound", &hanabiStart::PlaySound);

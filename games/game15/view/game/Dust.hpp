@@ -15,7 +15,7 @@ namespace Quibblo::Game15::View::Game {
 class Dust : public puddle::Component, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game15.View.Game.Dust";
-  static void Bind(puddle::Binder<Dust>& b) {
+  static void Bind(puddle::BinderOf<Dust> auto& b) {
     b.Field("spriteRenderer", &Dust::spriteRenderer);
     b.Field("DustCollider", &Dust::DustCollider);
     b.Field("TapAnimation", &Dust::TapAnimation);

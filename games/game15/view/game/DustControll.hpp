@@ -14,7 +14,7 @@ namespace Quibblo::Game15::View::Game {
 class DustControll : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game15.View.Game.DustControll";
-  static void Bind(puddle::Binder<DustControll>& b) { b.Field("dusts", &DustControll::dusts); }
+  static void Bind(puddle::BinderOf<DustControll> auto& b) { b.Field("dusts", &DustControll::dusts); }
 
   // Every speck is wiped (true for no specks at all).
   bool isAllClean() const;

@@ -14,7 +14,7 @@ namespace Quibblo::Game15::View::Game {
 class Slime : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game15.View.Game.Slime";
-  static void Bind(puddle::Binder<Slime>& b) {
+  static void Bind(puddle::BinderOf<Slime> auto& b) {
     b.Field("dustControll", &Slime::dustControll);
     b.Field("slimeColorRenderer", &Slime::slimeColorRenderer);
     b.Field("Complete", &Slime::Complete);

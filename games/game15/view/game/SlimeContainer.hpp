@@ -9,7 +9,7 @@ namespace Quibblo::Game15::View::Game {
 class SlimeContainer : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game15.View.Game.SlimeContainer";
-  static void Bind(puddle::Binder<SlimeContainer>& b) { b.Field("slime", &SlimeContainer::slime); }
+  static void Bind(puddle::BinderOf<SlimeContainer> auto& b) { b.Field("slime", &SlimeContainer::slime); }
 
   bool isAllClean() const { return !slime || slime->isAllClean(); }
   void setEnableTap(bool enable) {

@@ -16,7 +16,7 @@ namespace Quibblo::Game16::View::Game {
 class PaintControl : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game16.View.Game.PaintControl";
-  static void Bind(puddle::Binder<PaintControl>& b) {
+  static void Bind(puddle::BinderOf<PaintControl> auto& b) {
     b.Field("mask", &PaintControl::mask);
     b.Field("PaintParent", &PaintControl::PaintParent);
     b.Field("PaintPrefab", &PaintControl::PaintPrefab);

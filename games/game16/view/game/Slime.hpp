@@ -20,7 +20,7 @@ namespace Quibblo::Game16::View::Game {
 class Slime : public puddle::Component, public puddle::IPointerDownHandler, public ISlime {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game16.View.Game.Slime";
-  static void Bind(puddle::Binder<Slime>& b) {
+  static void Bind(puddle::BinderOf<Slime> auto& b) {
     b.Field("paintControll", &Slime::paintControll);
     b.Field("type", &Slime::type);
     b.Field("body", &Slime::body);

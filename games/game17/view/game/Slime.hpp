@@ -13,7 +13,7 @@ namespace Quibblo::Game17::View::Game {
 class Slime : public puddle::Component, public ISlime, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game17.View.Game.Slime";
-  static void Bind(puddle::Binder<Slime>& b) {
+  static void Bind(puddle::BinderOf<Slime> auto& b) {
     b.Field("SlimeWaitTimeline", &Slime::SlimeWaitTimeline);
     b.Field("SlimeTaikoTimeline", &Slime::SlimeTaikoTimeline);
     b.Field("SlimeTaikoTimeline_Left", &Slime::SlimeTaikoTimeline_Left);

@@ -12,7 +12,7 @@ namespace Quibblo::Game17::View::Game {
 class Taiko : public puddle::Component, public ITaiko, public puddle::IPointerDownHandler {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game17.View.Game.Taiko";
-  static void Bind(puddle::Binder<Taiko>& b) {
+  static void Bind(puddle::BinderOf<Taiko> auto& b) {
     b.Field("type", &Taiko::type);
     b.Field("TaikoClickedTimeline", &Taiko::TaikoClickedTimeline);
   }

@@ -11,7 +11,7 @@ namespace Quibblo::Game17::View::Game {
 class TaikoCollection : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game17.View.Game.TaikoCollection";
-  static void Bind(puddle::Binder<TaikoCollection>& b) { b.Field("taikoList", &TaikoCollection::taikoList); }
+  static void Bind(puddle::BinderOf<TaikoCollection> auto& b) { b.Field("taikoList", &TaikoCollection::taikoList); }
 
   puddle::Observable<Model::TaikoType> OnClickedAsObservable() const {
     std::vector<puddle::Observable<Model::TaikoType>> streams;

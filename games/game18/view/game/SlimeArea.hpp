@@ -13,7 +13,7 @@ namespace Quibblo::Game18::View::Game {
 class SlimeArea : public puddle::Component, public ISlimeArea {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game18.View.Game.SlimeArea";
-  static void Bind(puddle::Binder<SlimeArea>& b) {
+  static void Bind(puddle::BinderOf<SlimeArea> auto& b) {
     b.Field("areaType", &SlimeArea::areaType);
     b.Field("slimeColorRendererList", &SlimeArea::slimeColorRendererList);
     b.Field("slimeNormalList", &SlimeArea::slimeNormalList);

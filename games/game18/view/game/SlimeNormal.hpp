@@ -17,7 +17,7 @@ namespace Quibblo::Game18::View::Game {
 class SlimeNormal : public puddle::Component, public ISlimeNormal {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game18.View.Game.SlimeNormal";
-  static void Bind(puddle::Binder<SlimeNormal>& b) {
+  static void Bind(puddle::BinderOf<SlimeNormal> auto& b) {
     b.Field("index", &SlimeNormal::index);
     b.Field("animator", &SlimeNormal::animator);
     b.Field("audioClipTap", &SlimeNormal::audioClipTap);

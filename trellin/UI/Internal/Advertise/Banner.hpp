@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
-#include "engine/content/Binding.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/net/Uri.hpp"
 #include "engine/render/Texture.hpp"

@@ -1,5 +1,6 @@
 #include "trellin/UI/Internal/Gauge/ProgressGauges.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Exception.hpp"
 #include "engine/core/SceneObject.hpp"
 

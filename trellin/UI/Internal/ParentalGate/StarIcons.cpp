@@ -1,6 +1,7 @@
 #include "trellin/UI/Internal/ParentalGate/StarIcons.hpp"
 
 #include "engine/content/Catalog.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"

@@ -1,5 +1,6 @@
 #include "trellin/UI/Internal/ThickCurtain/Character.hpp"
 
+#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace Quibblo::Trellin::UI::Internal::ThickCurtain {
