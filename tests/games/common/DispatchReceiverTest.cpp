@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.hpp"
 #include "engine/anim/AnimationLint.hpp"
 #include "engine/content/Catalog.hpp"
+#include "engine/timeline/PlayableDirector.hpp"
 #include "engine/timeline/TimelineLint.hpp"
 #include "games/common/CommonTypes.hpp"
 #include "tests/engine/anim/AnimTestSupport.hpp"
