@@ -4,38 +4,29 @@
 # back to a smaller window when the parents' page switches it off. Skips (77) without Xvfb.
 # Usage: kiosk-window.sh GAME SWITCH-OFF.script [CONTENT-OPTIONS...]
 set -euo pipefail
+. "$(dirname "$0")/../support/xvfb.sh"
 game="$1"
 script="$2"
 shift 2
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 command -v xwininfo >/dev/null || { echo "xwininfo is not installed: skipped"; exit 77; }
 
 work="$(mktemp -d)"
-xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
   echo "kiosk-window: $*" >&2
   [ -f "$work/game.log" ] && tail -5 "$work/game.log" >&2
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "kiosk-window: the test's Xvfb is gone:" >&2; cat "$work/xvfb.log" >&2; }
+  xvfb_say_if_gone
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 480x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: skipped"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(cat "$work/display")"
+xvfb_start "$work" 480x768x24 || exit $?
 export SDL_AUDIODRIVER=dummy
-# The game falls back to no window at all when it cannot reach the server, so make sure the server
-# answers before the first game starts (a loaded machine can be slow to accept the first client).
-for _ in $(seq 200); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
-xwininfo -root >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1; }
 
 # "WxH+X+Y" of the game's window, or nothing while it has none.
 geometry() {

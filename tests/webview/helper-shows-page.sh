@@ -3,27 +3,21 @@
 # it at the place it was told, and exit when its input ends. Skips (77) without Xvfb.
 # Usage: helper-shows-page.sh HELPER PAGE.html
 set -euo pipefail
+. "$(dirname "$0")/../support/xvfb.sh"
 helper="$1"
 page="$2"
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 [ -x "$helper" ] || { echo "no helper at $helper: skipped"; exit 77; }
 
 work="$(mktemp -d)"
-xvfb_pid=""
 helper_pid=""
 cleanup() {
   [ -n "$helper_pid" ] && kill "$helper_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: skipped"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(cat "$work/display")"
+xvfb_start "$work" 800x600x24 || exit $?
 
 mkfifo "$work/in"
 "$helper" <"$work/in" >"$work/out" 2>"$work/err" &
@@ -41,6 +35,7 @@ done
 if [ -z "$loaded" ]; then
   echo "the helper did not report the page as loaded"
   echo "--- its reports:"; cat "$work/out"; echo "--- its errors:"; cat "$work/err"
+  xvfb_say_if_gone
   exit 1
 fi
 
@@ -50,7 +45,7 @@ if command -v xwininfo >/dev/null; then
   echo "overlay: $geometry"
   case "$geometry" in
     *"400x300+100+50"*) ;;
-    *) echo "the overlay is not at 400x300+100+50: $geometry"; exit 1 ;;
+    *) echo "the overlay is not at 400x300+100+50: $geometry"; xvfb_say_if_gone; exit 1 ;;
   esac
 fi
 
