@@ -43,13 +43,22 @@ std::vector<std::unique_ptr<Asset>> FinishSoundFile(const CatalogEntry& entry, c
   return out;
 }
 
+// The file is read and decoded when the clip is first used (or by a worker, see AudioClip::Deferred).
+std::vector<std::unique_ptr<Asset>> DeferSoundFile(const CatalogEntry& entry) {
+  std::vector<std::unique_ptr<Asset>> out;
+  out.push_back(AudioClip::Deferred(
+      [entry] { return std::move(*static_cast<PlayableSound*>(PrepareSoundFile(entry).get())); }, entry.address));
+  return out;
+}
+
 }  // namespace
 
 void RegisterAudioCatalogKinds(Catalog& catalog) {
   for (const char* suffix : {".wav", ".ogg", ".mp3"}) {
-    catalog.RegisterPreparedKind(suffix, PrepareSoundFile, FinishSoundFile, [](const std::filesystem::path& file) {
-      return std::vector<std::string>{AudioAddressOf(file)};
-    });
+    catalog.RegisterPreparedKind(
+        suffix, PrepareSoundFile, FinishSoundFile,
+        [](const std::filesystem::path& file) { return std::vector<std::string>{AudioAddressOf(file)}; },
+        DeferSoundFile);
   }
 }
 

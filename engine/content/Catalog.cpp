@@ -69,10 +69,12 @@ void Catalog::RegisterKind(std::string suffix, Loader loader, Indexer indexer) {
   AddKind({std::move(suffix), std::move(loader), std::move(indexer), {}});
 }
 
-void Catalog::RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer) {
+void Catalog::RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer,
+                                   Deferrer defer) {
   // The plain loader prepares in place; asynchronous loads will have prepared the file already.
-  Loader loader = [this, prepare, finish](const CatalogEntry& entry, Catalog& catalog) {
+  Loader loader = [this, prepare, finish, defer](const CatalogEntry& entry, Catalog& catalog) {
     Prepared prepared = TakePrepared(entry.path.string());
+    if (!prepared && defer && deferring_ > 0) return defer(entry);
     if (!prepared) prepared = prepare(entry);
     return finish(entry, prepared, catalog);
   };

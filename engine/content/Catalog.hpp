@@ -55,6 +55,9 @@ class Catalog {
   // Makes the assets of a prepared file on the main thread.
   using Finisher =
       std::function<std::vector<std::unique_ptr<Asset>>(const CatalogEntry& entry, const Prepared& prepared, Catalog& catalog)>;
+  // Makes the assets of a file without preparing it: they prepare themselves when first used, or on
+  // a worker when an asynchronous load names them (Asset::PrepareReload).
+  using Deferrer = std::function<std::vector<std::unique_ptr<Asset>>(const CatalogEntry& entry)>;
   // Files prepared ahead of their load, kept while this is held.
   struct PreparedFiles {
     std::unordered_map<std::string, Prepared> byPath;
@@ -69,7 +72,22 @@ class Catalog {
   static bool HasCurrent();
 
   void RegisterKind(std::string suffix, Loader loader, Indexer indexer = {});
-  void RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer = {});
+  void RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer = {},
+                            Deferrer defer = {});
+
+  // While one is held, files of kinds that can wait (those registered with a Deferrer) are not
+  // prepared when loaded. For the data read before the first scene, which names the files of
+  // scenes far later (every mini-game's sounds): the first frame need not wait for them.
+  class DeferredPreparation {
+   public:
+    explicit DeferredPreparation(Catalog& catalog) : catalog_(catalog) { ++catalog_.deferring_; }
+    ~DeferredPreparation() { --catalog_.deferring_; }
+    DeferredPreparation(const DeferredPreparation&) = delete;
+    DeferredPreparation& operator=(const DeferredPreparation&) = delete;
+
+   private:
+    Catalog& catalog_;
+  };
   // Indexes every file below `folder` whose suffix is a registered kind. Later roots win on clashes
   // (with a warning), so a build folder can override sources.
   void AddRoot(const std::filesystem::path& folder);
@@ -170,6 +188,7 @@ class Catalog {
   // Files whose assets a data asset's file refers to, so that a scene using it uses them too.
   std::unordered_map<std::string, std::vector<std::string>> dependencies_;
   std::vector<ObjectId> building_;  // scenes being built, innermost last
+  int deferring_ = 0;               // DeferredPreparation scopes held
 };
 
 template <class T>

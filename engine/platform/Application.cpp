@@ -300,13 +300,17 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
       std::cerr << program << ": no first scene: give --scene or set \"firstScene\" in app.json\n";
       return 1;
     }
-    // Preloaded data assets become current before any scene code runs.
-    for (const auto& address : preload) {
-      try {
-        catalog.LoadAssetObject(address);
-      } catch (const std::exception& e) {
-        std::cerr << program << ": preloaded asset: " << e.what() << "\n";
-        return 1;
+    // Preloaded data assets become current before any scene code runs. The files they name are
+    // made ready when first used: those of the mini-games are not needed for the first frames.
+    {
+      Catalog::DeferredPreparation deferred(catalog);
+      for (const auto& address : preload) {
+        try {
+          catalog.LoadAssetObject(address);
+        } catch (const std::exception& e) {
+          std::cerr << program << ": preloaded asset: " << e.what() << "\n";
+          return 1;
+        }
       }
     }
     for (auto& hook : config.beforeFirstScene) Engine::SafeCall("Start hook", hook);

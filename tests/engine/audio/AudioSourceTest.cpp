@@ -11,6 +11,8 @@
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/content/Catalog.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "tests/engine/audio/AudioTestClips.hpp"
@@ -321,6 +323,77 @@ TEST_F(AudioCatalogTest, AnUndecodableFileIsAnErrorNotACrash) {
     EXPECT_NE(m.find("SE/Broken"), std::string::npos) << m;
     EXPECT_NE(m.find("Cannot decode Ogg Vorbis"), std::string::npos) << m;
   }
+}
+
+// Data read before the first scene names the sounds of every mini-game: while preparation is
+// deferred they are made ready only when first used, or on a worker by a scene load that names them.
+TEST_F(AudioCatalogTest, DeferredSoundsDecodeOnFirstUseAndMatchAPlainLoad) {
+  AudioClip* plain = catalog_->Load<AudioClip>("SE/Tap");
+  const std::shared_ptr<const AudioBuffer> expected = plain->Pcm();
+  catalog_->Release("SE/Tap");
+  AudioClip* deferred = nullptr;
+  {
+    Catalog::DeferredPreparation defer(*catalog_);
+    deferred = catalog_->Load<AudioClip>("SE/Tap");
+  }
+  ASSERT_NE(deferred, nullptr);
+  EXPECT_FALSE(deferred->IsReady());
+  EXPECT_FLOAT_EQ(deferred->Length(), 0.25f);  // any question about the sound makes it ready
+  EXPECT_TRUE(deferred->IsReady());
+  EXPECT_EQ(deferred->Frequency(), 44100);
+  ASSERT_NE(deferred->Pcm(), nullptr);
+  EXPECT_EQ(deferred->Pcm()->Frames(), expected->Frames());
+  EXPECT_EQ(deferred->Pcm()->samples16, expected->samples16);
+  EXPECT_EQ(deferred->Pcm()->samples, expected->samples);
+  // Outside the scope loads prepare at once again.
+  catalog_->Release("SE/Tap");
+  EXPECT_TRUE(catalog_->Load<AudioClip>("SE/Tap")->IsReady());
+}
+
+TEST_F(AudioCatalogTest, ADeferredSoundThatDoesNotDecodeIsLoggedOnceAndSilent) {
+  std::vector<std::string> errors;
+  Log::SetSink([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Error) errors.emplace_back(m);
+  });
+  AudioClip* broken = nullptr;
+  {
+    Catalog::DeferredPreparation defer(*catalog_);
+    broken = catalog_->Load<AudioClip>("SE/Broken");  // the file is not read yet: no error
+  }
+  EXPECT_TRUE(errors.empty());
+  engine_->CreateScene("Audio");
+  auto holder = SceneObject::Create("Speaker");
+  auto* source = holder->AddComponent<AudioSource>();
+  source->PlayOneShot(broken);  // neither throws nor plays
+  EXPECT_EQ(broken->Pcm(), nullptr);
+  EXPECT_EQ(broken->Stream(), nullptr);
+  EXPECT_EQ(broken->PlayFrames(), 0);
+  EXPECT_EQ(broken->Length(), 0.0f);
+  Log::ResetSink();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("SE/Broken"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Cannot decode Ogg Vorbis"), std::string::npos) << errors[0];
+}
+
+TEST_F(AudioCatalogTest, ASceneLoadNamingADeferredSoundDecodesItOnAWorker) {
+  RegisterAudioTypes();
+  {
+    std::ofstream(root_ / "Speaker.scene.json")
+        << R"({"objects": [{"name": "Speaker", "components": [{"type": "puddle.AudioSource", "fields": {"clip": "SE/Tap", "playOnAwake": false}}]}]})";
+  }
+  catalog_->AddFile(root_ / "Speaker.scene.json");
+  AudioClip* tap = nullptr;
+  {
+    Catalog::DeferredPreparation defer(*catalog_);
+    tap = catalog_->Load<AudioClip>("SE/Tap");
+  }
+  ASSERT_FALSE(tap->IsReady());
+  Task<Ref<Scene>> load = catalog_->LoadSceneAsync("Speaker", LoadSceneMode::Single);
+  for (int i = 0; i < 20 && !load.IsCompleted(); ++i) engine_->Step(1 / 60.f);
+  ASSERT_TRUE(load.IsCompletedSuccessfully());
+  EXPECT_TRUE(tap->IsReady()) << "the load prepared the sound before building the scene";
+  EXPECT_EQ(load.GetResult()->Find("Speaker")->GetComponent<AudioSource>()->clip.Get(), tap);
+  EXPECT_FLOAT_EQ(tap->Length(), 0.25f);
 }
 
 }  // namespace

@@ -78,9 +78,12 @@ class ShellApp {
     puddle::Log::SetMinimumLevel(puddle::LogLevel::Info);
     puddle::AttachAudioToEngine();
     // The settings container; the mini-games' master data only when a real game plays (as the app
-    // preloads it), since the stand-ins need none.
-    if (catalog_->Contains("SettingContainer")) catalog_->LoadAssetObject("SettingContainer");
-    if (!realGames.empty() && catalog_->Contains("MasterDataContainer")) catalog_->LoadAssetObject("MasterDataContainer");
+    // preloads it, the sounds they name made ready when first used), since the stand-ins need none.
+    {
+      puddle::Catalog::DeferredPreparation deferred(*catalog_);
+      if (catalog_->Contains("SettingContainer")) catalog_->LoadAssetObject("SettingContainer");
+      if (!realGames.empty() && catalog_->Contains("MasterDataContainer")) catalog_->LoadAssetObject("MasterDataContainer");
+    }
     SceneManager::Initialize();
     DisableAnalytics::OnRuntimeMethodLoad();
     catalog_->LoadScene("Launcher", puddle::LoadSceneMode::Single);
