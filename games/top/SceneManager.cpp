@@ -104,12 +104,16 @@ puddle::Task<void> SceneManager::LoadMusicAsync(puddle::CancellationToken token)
 puddle::Task<void> SceneManager::LoadHeaderMenuAsync(puddle::CancellationToken token) {
   puddle::Ref<SceneManager> self(this);
   co_await puddle::WaitNextFrame(token);
+  // Its pictures are decoded on the workers, not in a frame of the start: the menu is first seen
+  // in a game, while the first frames are the player's wait for the title.
+  auto& catalog = puddle::Catalog::Current();
+  auto prepared = co_await catalog.PrepareAsync(catalog.PreparableAddressesIn(kMenuCanvasAddress), token);
   auto& engine = puddle::Engine::Current();
   // Built straight into the surviving scene, so that it is never part of a scene that goes.
   auto holder = puddle::SceneObject::CreateRoot("MenuCanvasRoot", engine.PersistentScene(), false);
   puddle::Ref<puddle::SceneObject> menu;
   try {
-    menu = puddle::Catalog::Current().Instantiate(kMenuCanvasAddress, holder);
+    menu = catalog.Instantiate(kMenuCanvasAddress, holder);
   } catch (...) {
     puddle::DestroyImmediate(holder.Get());
     throw;
