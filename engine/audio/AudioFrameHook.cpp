@@ -61,7 +61,8 @@ void StartAudio() {
     }
     return;
   }
-  if (link && !link->ownsDevice) link->ownsDevice = AudioSystem::Current().AttachDevice();
+  // Opened while the first frames are drawn; the link closes it (or waits for it) when the engine goes.
+  if (link && !link->ownsDevice) link->ownsDevice = AudioSystem::Current().AttachDeviceInBackground();
 }
 
 }  // namespace puddle

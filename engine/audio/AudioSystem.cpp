@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/SdlAudioDevice.hpp"
+#include "engine/core/Threading.hpp"
 
 namespace puddle {
 
@@ -108,6 +109,7 @@ void AudioSystem::ApplyCommands() {
 }
 
 void AudioSystem::Submit(double unscaledDeltaSeconds) {
+  TakeOpenedDevice(false);
   std::lock_guard lock(mutex_);
   ApplyCommands();
   if (!device_) {
@@ -144,10 +146,30 @@ void AudioSystem::RenderForDevice(float* out, int frames) {
 }
 
 bool AudioSystem::AttachDevice() {
+  if (opening_.valid()) TakeOpenedDevice(true);
   if (device_) return true;
   device_ = OpenSdlAudioDevice(kSampleRate, [this](float* out, int frames) { RenderForDevice(out, frames); });
-  if (device_ && outputPaused_) device_->SetPaused(true);
+  if (device_) device_->SetPaused(outputPaused_);  // opened paused
   return device_ != nullptr;
+}
+
+bool AudioSystem::AttachDeviceInBackground() {
+  if (device_ || opening_.valid()) return false;
+  if (!kThreadsAvailable) return AttachDevice();
+  // The device comes back paused: nothing calls back before the main thread takes it.
+  opening_ = std::async(std::launch::async, [this] {
+    auto device = OpenSdlAudioDevice(kSampleRate, [this](float* out, int frames) { RenderForDevice(out, frames); });
+    ReleaseSdlThreadData();
+    return device;
+  });
+  return true;
+}
+
+void AudioSystem::TakeOpenedDevice(bool wait) {
+  if (!opening_.valid()) return;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  device_ = opening_.get();
+  if (device_) device_->SetPaused(outputPaused_);
 }
 
 void AudioSystem::SetOutputPaused(bool paused) {
@@ -156,6 +178,7 @@ void AudioSystem::SetOutputPaused(bool paused) {
 }
 
 void AudioSystem::DetachDevice() {
+  TakeOpenedDevice(true);  // a device still being opened is closed too
   // Closing waits for a running callback to return, so the mixer is never touched afterwards.
   device_.reset();
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,6 +80,12 @@ class AudioSystem {
   // Tries to open the default output device; false (with one warning in the log) if there is none,
   // in which case the virtual clock keeps running.
   bool AttachDevice();
+  // The same on a thread of its own, so that a slow sound system (one that takes its time to
+  // answer, or to say that there is no card) holds up no frame: the virtual clock runs until the
+  // first Submit after the device is open, which hands the clock over to it.
+  // False when a device is already there or on its way (this call then opens nothing).
+  bool AttachDeviceInBackground();
+  // True once the device has taken over (never while it is still being opened).
   bool HasDevice() const { return device_ != nullptr; }
   void DetachDevice();
   // Holds the device's output (and with it the clock and every voice where it is) while the game
@@ -128,6 +135,8 @@ class AudioSystem {
   mutable std::mutex mutex_;  // guards mixer_ between main thread and device thread
   Mixer mixer_;
   std::unique_ptr<AudioOutputDevice> device_;
+  std::future<std::unique_ptr<AudioOutputDevice>> opening_;  // AttachDeviceInBackground's, main thread only
+  void TakeOpenedDevice(bool wait);
 };
 
 // An output device that pulls mixed audio from a render callback on its own thread.

@@ -32,9 +32,7 @@ class SdlAudioDevice final : public AudioOutputDevice {
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // no changes allowed: SDL converts
-    if (device_ == 0) return false;
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return device_ != 0;  // SDL opens it paused
   }
 
   void SetPaused(bool paused) override {
@@ -69,6 +67,8 @@ void MuteAlsaMessages() {}
 #endif
 
 }  // namespace
+
+void ReleaseSdlThreadData() { SDL_TLSCleanup(); }
 
 std::unique_ptr<AudioOutputDevice> OpenSdlAudioDevice(int sampleRate, std::function<void(float*, int)> render) {
   MuteAlsaMessages();

@@ -9,8 +9,12 @@
 namespace puddle {
 
 // Opens the default device for interleaved stereo float at `sampleRate` (SDL converts if the
-// hardware wants another format). `render` is called on SDL's audio thread. Returns null and logs
-// one warning when no device can be opened.
+// hardware wants another format), paused: `render` is called on SDL's audio thread once it is
+// resumed. Returns null and logs one warning when no device can be opened. Any thread may open it.
 std::unique_ptr<AudioOutputDevice> OpenSdlAudioDevice(int sampleRate, std::function<void(float*, int)> render);
+
+// SDL keeps data for each thread that calls it (its error text); a thread that SDL did not start
+// gives it back with this before it ends.
+void ReleaseSdlThreadData();
 
 }  // namespace puddle

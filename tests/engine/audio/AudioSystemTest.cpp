@@ -140,5 +140,48 @@ TEST(AudioSystem, WithADeviceTheDeviceClockDrivesTheVoices) {
   EXPECT_NEAR(peak, 0.5f, 1e-3f);
 }
 
+TEST(AudioSystem, ADeviceOpenedInTheBackgroundTakesTheClockOverAtASubmissionAndKeepsThePause) {
+  auto file = std::filesystem::temp_directory_path() / ("puddle_disk_audio_bg_" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    AudioSystem audio;
+    audio.SetOutputPaused(true);  // the window was hidden before the device was open
+    ASSERT_TRUE(audio.AttachDeviceInBackground());
+    EXPECT_FALSE(audio.AttachDeviceInBackground()) << "one device is on its way already";
+    EXPECT_FALSE(audio.HasDevice()) << "only a submission hands the clock over";
+    VoiceId id = audio.Start({testclips::Constant(0.5f, 4800)});  // 0.1 s
+    int submissions = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!audio.HasDevice() && std::chrono::steady_clock::now() < until) {
+      audio.Submit(kFrame);  // the virtual clock moves meanwhile
+      ++submissions;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(audio.HasDevice());
+    const int64_t handedOver = audio.ClockFrames();
+    EXPECT_EQ(handedOver, static_cast<int64_t>(submissions - 1) * 800);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    audio.Submit(1.0);
+    EXPECT_EQ(audio.ClockFrames(), handedOver) << "the device took over paused";
+    audio.SetOutputPaused(false);
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio.Status(id).phase != VoicePhase::Finished && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      audio.Submit(1.0);
+    }
+    EXPECT_EQ(audio.Status(id).phase, VoicePhase::Finished);
+    EXPECT_LT(audio.ClockFrames(), handedOver + 48000) << "the device's clock, not the frame times given";
+  }
+  {
+    // Going away while the device is still being opened closes it once it is there.
+    AudioSystem audio;
+    ASSERT_TRUE(audio.AttachDeviceInBackground());
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace puddle
