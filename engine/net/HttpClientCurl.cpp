@@ -2,6 +2,7 @@
 #include "engine/net/HttpClient.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,9 +15,42 @@
 namespace puddle {
 namespace {
 
-void HttpEnsureCurlInitialised() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded with the first request, not with the program: with the two dozen libraries
+// it needs (TLS, Kerberos, LDAP, ...) it made about 10 ms of every start, and many runs never
+// fetch anything.
+struct CurlLibrary {
+  CURLcode (*globalInit)(long flags) = nullptr;
+  CURL* (*easyInit)() = nullptr;
+  void (*easyCleanup)(CURL* handle) = nullptr;
+  const char* (*easyStrerror)(CURLcode code) = nullptr;
+  CURLcode (*easySetopt)(CURL* handle, CURLoption option, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL* handle) = nullptr;
+  CURLcode (*easyGetinfo)(CURL* handle, CURLINFO info, ...) = nullptr;
+};
+
+template <class F>
+bool HttpFind(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Loaded and initialised once, on whichever thread asks first; null when it cannot be loaded.
+const CurlLibrary* HttpCurl() {
+  static const CurlLibrary* loaded = []() -> const CurlLibrary* {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static CurlLibrary curl;
+    if (!HttpFind(library, "curl_global_init", curl.globalInit) || !HttpFind(library, "curl_easy_init", curl.easyInit) ||
+        !HttpFind(library, "curl_easy_cleanup", curl.easyCleanup) ||
+        !HttpFind(library, "curl_easy_strerror", curl.easyStrerror) ||
+        !HttpFind(library, "curl_easy_setopt", curl.easySetopt) ||
+        !HttpFind(library, "curl_easy_perform", curl.easyPerform) ||
+        !HttpFind(library, "curl_easy_getinfo", curl.easyGetinfo))
+      return nullptr;  // the library stays loaded: unloading what may have run is not worth it
+    curl.globalInit(CURL_GLOBAL_DEFAULT);
+    return &curl;
+  }();
+  return loaded;
 }
 
 struct HttpTransfer {
@@ -44,14 +78,18 @@ int HttpOnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct HttpCurlHandle {
-  CURL* handle = curl_easy_init();
+  explicit HttpCurlHandle(const CurlLibrary& library) : curl(library), handle(library.easyInit()) {}
   ~HttpCurlHandle() {
-    if (handle) curl_easy_cleanup(handle);
+    if (handle) curl.easyCleanup(handle);
   }
+  HttpCurlHandle(const HttpCurlHandle&) = delete;
+  HttpCurlHandle& operator=(const HttpCurlHandle&) = delete;
+  const CurlLibrary& curl;
+  CURL* handle;
 };
 
-std::string HttpDescribeError(CURLcode code, const char* detail) {
-  std::string text = curl_easy_strerror(code);
+std::string HttpDescribeError(const CurlLibrary& curl, CURLcode code, const char* detail) {
+  std::string text = curl.easyStrerror(code);
   if (detail && *detail) {
     text += " (";
     text += detail;
@@ -70,8 +108,13 @@ HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& o
     throw HttpException(HttpErrorKind::InvalidAddress, url,
                         "HTTP GET refused: '" + url + "' is not an http or https address.");
   }
-  HttpEnsureCurlInitialised();
-  HttpCurlHandle curl;
+  const CurlLibrary* library = HttpCurl();
+  if (library == nullptr) {
+    throw HttpException(HttpErrorKind::Transfer, url,
+                        "HTTP GET " + url + ": libcurl (libcurl.so.4) cannot be loaded; install libcurl4.");
+  }
+  const CurlLibrary& api = *library;
+  HttpCurlHandle curl(api);
   if (!curl.handle) throw HttpException(HttpErrorKind::Transfer, url, "HTTP GET " + url + ": curl could not start.");
 
   HttpTransfer transfer;
@@ -80,59 +123,59 @@ HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& o
   char errorText[CURL_ERROR_SIZE] = {};
 
   CURL* h = curl.handle;
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  api.easySetopt(h, CURLOPT_URL, url.c_str());
+  api.easySetopt(h, CURLOPT_HTTPGET, 1L);
   // Only the web: no file://, ftp:// or other schemes, also not through a redirect.
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxResponseBytes));
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on worker threads
-  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // the size limit applies to the decoded body
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "puddle/1.0");
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpWriteBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &HttpOnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easySetopt(h, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+  api.easySetopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
+  api.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+  api.easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+  api.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxResponseBytes));
+  api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on worker threads
+  api.easySetopt(h, CURLOPT_ACCEPT_ENCODING, "");  // the size limit applies to the decoded body
+  api.easySetopt(h, CURLOPT_USERAGENT, "puddle/1.0");
+  api.easySetopt(h, CURLOPT_WRITEFUNCTION, &HttpWriteBody);
+  api.easySetopt(h, CURLOPT_WRITEDATA, &transfer);
+  api.easySetopt(h, CURLOPT_NOPROGRESS, 0L);
+  api.easySetopt(h, CURLOPT_XFERINFOFUNCTION, &HttpOnProgress);
+  api.easySetopt(h, CURLOPT_XFERINFODATA, &transfer);
+  api.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-  CURLcode code = curl_easy_perform(h);
+  CURLcode code = api.easyPerform(h);
   if (code != CURLE_OK) {
     std::string prefix = "HTTP GET " + url + " failed: ";
     switch (code) {
       case CURLE_ABORTED_BY_CALLBACK: throw OperationCanceledException();
       case CURLE_OPERATION_TIMEDOUT:
-        throw HttpException(HttpErrorKind::Timeout, url, prefix + "timed out (" + HttpDescribeError(code, errorText) + ").");
+        throw HttpException(HttpErrorKind::Timeout, url, prefix + "timed out (" + HttpDescribeError(api, code, errorText) + ").");
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_CONNECT:
-        throw HttpException(HttpErrorKind::Connect, url, prefix + "could not connect (" + HttpDescribeError(code, errorText) + ").");
+        throw HttpException(HttpErrorKind::Connect, url, prefix + "could not connect (" + HttpDescribeError(api, code, errorText) + ").");
       case CURLE_FILESIZE_EXCEEDED:
         throw HttpException(HttpErrorKind::TooLarge, url,
                             prefix + "the answer is larger than " + std::to_string(options.maxResponseBytes) + " bytes.");
       case CURLE_UNSUPPORTED_PROTOCOL:
       case CURLE_URL_MALFORMAT:
-        throw HttpException(HttpErrorKind::InvalidAddress, url, prefix + HttpDescribeError(code, errorText) + ".");
+        throw HttpException(HttpErrorKind::InvalidAddress, url, prefix + HttpDescribeError(api, code, errorText) + ".");
       default:
         if (transfer.tooLarge) {
           throw HttpException(HttpErrorKind::TooLarge, url,
                               prefix + "the answer is larger than " + std::to_string(options.maxResponseBytes) + " bytes.");
         }
-        throw HttpException(HttpErrorKind::Transfer, url, prefix + HttpDescribeError(code, errorText) + ".");
+        throw HttpException(HttpErrorKind::Transfer, url, prefix + HttpDescribeError(api, code, errorText) + ".");
     }
   }
 
   HttpResponse response;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  api.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &response.statusCode);
   char* effective = nullptr;
-  curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+  api.easyGetinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
   response.url = effective ? effective : url;
   char* contentType = nullptr;
-  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+  api.easyGetinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
   if (contentType) response.contentType = contentType;
   response.body = std::move(transfer.body);
   return response;

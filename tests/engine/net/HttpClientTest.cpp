@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -34,6 +35,20 @@ class HttpClientTest : public ::testing::Test {
   LocalHttpServer server;
   HttpClient client{HttpOptions{std::chrono::milliseconds(2000), std::chrono::milliseconds(3000), 1000, 3}};
 };
+
+// Whether libcurl was there before any test ran: every library the program links is by then.
+const bool kCurlLoadedWithTheProgram = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+
+TEST_F(HttpClientTest, LibcurlIsLoadedWithTheFirstRequestNotWithTheProgram) {
+  EXPECT_FALSE(kCurlLoadedWithTheProgram) << "the program is linked against libcurl";
+  server.Serve("/doc.json", "{}", "application/json");
+  auto text = client.GetTextAsync(server.Url("/doc.json"));
+  ASSERT_TRUE(StepUntilDone(engine, text));
+  EXPECT_EQ(text.GetResult(), "{}");
+  void* curl = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(curl, nullptr);
+  if (curl) dlclose(curl);  // only the reference NOLOAD took
+}
 
 TEST_F(HttpClientTest, GetsTextAndBytesAndCompletesOnTheMainThread) {
   server.Serve("/doc.json", "{\"a\":1}", "application/json");
