@@ -41,8 +41,6 @@ void RegisterGameTypes() {
   RegisterEveryGameTypes();
 }
 
-void RegisterGameCatalogKinds(puddle::Catalog& catalog) {
-  puddle::RegisterEngineContentKinds(catalog);
-}
+void RegisterGameCatalogKinds(puddle::Catalog& catalog) { puddle::RegisterEngineContentKinds(catalog); }
 
 }  // namespace slime

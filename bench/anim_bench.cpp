@@ -55,16 +55,19 @@ struct Fixture {
         {"path": "Body", "component": "Transform", "property": "localScale.x", "interpolation": "smooth", "keys": [[0, 1], [0.6, 1.1], [1.2, 1]]},
         {"path": "Body", "component": "Transform", "property": "localScale.y", "interpolation": "smooth", "keys": [[0, 1], [0.6, 0.9], [1.2, 1]]},
         {"path": "Body", "component": "Transform", "property": "localPosition.y", "interpolation": "smooth", "keys": [[0, 0], [0.6, 0.1], [1.2, 0]]},
-        {"path": "Body/Face", "component": "Transform", "property": "localEulerAngles.z", "keys": [[0, -5], [0.6, 5], [1.2, -5]]}]})"), "idle"));
+        {"path": "Body/Face", "component": "Transform", "property": "localEulerAngles.z", "keys": [[0, -5], [0.6, 5], [1.2, -5]]}]})"),
+                                                                         "idle"));
     auto squash = std::make_shared<const AnimationClip>(ParseAnimationClip(nlohmann::json::parse(R"({
       "length": 1, "curves": [
         {"path": "Body", "component": "Transform", "property": "localScale.y", "keys": [[0, 1], [0.5, 0.4], [1, 1]]}],
-      "events": [{"time": 1, "function": "DispatchEnd", "intParameter": 1}]})"), "squash"));
+      "events": [{"time": 1, "function": "DispatchEnd", "intParameter": 1}]})"),
+                                                                           "squash"));
     auto def = std::make_shared<ControllerDefinition>(ParseControllerDefinition(nlohmann::json::parse(R"({
       "parameters": [{"name": "Squash", "type": "trigger"}],
       "layers": [{"behaviours": ["puddle.StateMachineEventReporter"], "states": [
         {"name": "Idle", "clip": "idle", "transitions": [{"to": "Squash", "conditions": [{"parameter": "Squash"}]}]},
-        {"name": "Squash", "clip": "squash", "transitions": [{"to": "Idle", "exitTime": 1}]}]}]})"), "bench"));
+        {"name": "Squash", "clip": "squash", "transitions": [{"to": "Idle", "exitTime": 1}]}]}]})"),
+                                                                                "bench"));
     def->layers[0].states[0].clip = idle;
     def->layers[0].states[1].clip = squash;
     auto* controller = Keep<AnimatorController>(def);
@@ -76,7 +79,7 @@ struct Fixture {
         {"type": "activation", "name": "Spark", "clips": [{"start": 0.5, "duration": 1}]},
         {"type": "animation", "name": "Mover", "clips": [{"start": 0, "duration": 2, "asset": {"clip": "idle"}}]},
         {"type": "signal", "name": "Sink", "markers": [{"time": 0.5, "method": "DispatchBeat"}, {"time": 1.5, "method": "DispatchBeat"}]}]})"),
-                                                                   "bench"));
+                                                                             "bench"));
     for (auto& t : tdef->tracks)
       for (auto& c : t.clips)
         if (auto* a = dynamic_cast<AnimationPlayableAsset*>(c.asset.get())) a->clip = idle;
@@ -126,7 +129,9 @@ void BM_AnimationFrame(benchmark::State& state) {
 BENCHMARK(BM_AnimationFrame)->Args({200, 50})->Args({200, 0})->Args({0, 50})->Args({0, 0})->Unit(benchmark::kMicrosecond);
 
 void BM_CurveEvaluate(benchmark::State& state) {
-  FloatCurve curve({{0, 1, Interpolation::Smooth}, {0.3f, 1.2f, Interpolation::Smooth}, {0.7f, 0.8f, Interpolation::Linear},
+  FloatCurve curve({{0, 1, Interpolation::Smooth},
+                    {0.3f, 1.2f, Interpolation::Smooth},
+                    {0.7f, 0.8f, Interpolation::Linear},
                     {1, 1, Interpolation::Linear}});
   float t = 0, sum = 0;
   for (auto _ : state) {

@@ -51,8 +51,8 @@ void BM_MixSixteenVoices(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * block);  // frames per second of CPU time
-  state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * block / 48000.0,
-                                                    benchmark::Counter::kIsRate);
+  state.counters["realtime_x"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * block / 48000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MixSixteenVoices)->Arg(512)->Arg(1024);
 

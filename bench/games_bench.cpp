@@ -50,7 +50,8 @@ void RunDrawn(benchmark::State& state, const std::string& scene) {
       redrawn += static_cast<double>(system.Render(target).Area());
       benchmark::DoNotOptimize(target.Row(0));
     }
-    state.counters["redrawn"] = redrawn / static_cast<double>(state.iterations()) / (static_cast<double>(target.Width()) * height);
+    state.counters["redrawn"] =
+        redrawn / static_cast<double>(state.iterations()) / (static_cast<double>(target.Width()) * height);
     puddle::raster_spans::UseKernels(puddle::raster_spans::SpanKernels::Sse2);
     puddle::Screen::SetSize(1278, 2048);
   } catch (const std::exception& e) {
@@ -105,16 +106,16 @@ const bool registered = [] {
   const auto& games = slime::GameNumbersInBuild();
   if (games.size() >= 2) {
     const std::string from = slime::GameSceneName(games.front()), to = slime::GameSceneName(games.back());
-    benchmark::RegisterBenchmark("SceneChangeBetweenRealGames",
-                                 [from, to](benchmark::State& s) { RunSceneChange(s, from, to); })
+    benchmark::RegisterBenchmark("SceneChangeBetweenRealGames", [from, to](benchmark::State& s) { RunSceneChange(s, from, to); })
         ->Arg(0)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond);
   }
   for (int number : games) {
     const std::string scene = slime::GameSceneName(number);
-    benchmark::RegisterBenchmark((scene + "HeadlessFrame").c_str(), [scene](benchmark::State& s) { RunHeadless(s, scene); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((scene + "HeadlessFrame").c_str(), [scene](benchmark::State& s) {
+      RunHeadless(s, scene);
+    })->Unit(benchmark::kMicrosecond);
   }
   for (int number : games) {
     const std::string scene = slime::GameSceneName(number);

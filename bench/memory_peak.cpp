@@ -97,19 +97,18 @@ int main(int argc, char** argv) {
   const fs::path work = fs::temp_directory_path() / ("memory_peak." + std::to_string(getpid()));
   fs::create_directories(work);
   auto game = [&](const fs::path& data, const std::string& script) {
-    std::vector<std::string> args{o.app.string(), "--headless", "--screen", o.screen, "--seed", "5",
-                                  "--data-dir",   data.string(), "--log-level", "error", "--script", script};
+    std::vector<std::string> args{o.app.string(), "--headless",  "--screen",    o.screen, "--seed",   "5",
+                                  "--data-dir",   data.string(), "--log-level", "error",  "--script", script};
     if (fs::exists(o.content)) args.insert(args.end(), {"--content", o.content.string()});
     return args;
   };
 
   struct Case {
     std::string name;
-    std::string script;       // written to a file; empty: the tour
+    std::string script;  // written to a file; empty: the tour
     bool confirmedFirst = false;
   };
-  const std::string title =
-      "wait until scene Top\nwait until object @Canvas/PlayButton visible\nwait 2s\nquit\n";
+  const std::string title = "wait until scene Top\nwait until object @Canvas/PlayButton visible\nwait 2s\nquit\n";
   const std::vector<Case> cases{
       {"title", title, true},
       {"first-start", "wait 30\ntap @Canvas/LoadButton\n" + title, false},

@@ -172,7 +172,8 @@ BENCHMARK(BM_LoadDemoSceneAndDrawFirstFrame)->Unit(benchmark::kMillisecond);
 // Needs a display (DISPLAY set, e.g. under xvfb-run).
 void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
-  std::filesystem::path app = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "slime-parade";
+  std::filesystem::path app =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "slime-parade";
   if (display == nullptr || !std::filesystem::exists(app)) {
     state.SkipWithError("needs DISPLAY and the built slime-parade");
     return;
@@ -180,8 +181,8 @@ void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
   for (auto _ : state) {
     pid_t pid = fork();
     if (pid == 0) {
-      execl(app.c_str(), app.c_str(), "--scene", "RenderDemo", "--frames", "1", "--screen", "720x1152", "--log-level",
-            "error", static_cast<char*>(nullptr));
+      execl(app.c_str(), app.c_str(), "--scene", "RenderDemo", "--frames", "1", "--screen", "720x1152", "--log-level", "error",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;

@@ -112,8 +112,8 @@ Window FindWindowOf(Display* display, Window parent, pid_t pid) {
     int format;
     unsigned long items, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
         data != nullptr && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
       found = children[i];
     if (data) XFree(data);
@@ -182,8 +182,8 @@ std::optional<Figures> Measure(const Options& o, const Scene& scene, const std::
   text.replace(text.find("{started}"), 9, started.string());
   std::ofstream(script) << text << "dump " << marker.string() << "\nwait 3600s\nquit\n";
   const auto spawned = std::chrono::steady_clock::now();
-  pid_t game = Spawn({o.app.string(), "--screen", screen, "--seed", "5", "--data-dir", (work / "data").string(),
-                      "--log-level", "error", "--script", script.string()},
+  pid_t game = Spawn({o.app.string(), "--screen", screen, "--seed", "5", "--data-dir", (work / "data").string(), "--log-level",
+                      "error", "--script", script.string()},
                      {}, work / (scene.name + ".log"));
   Figures f;
   if (game > 0 && WaitForFile(started, game, 120, std::chrono::milliseconds(2))) {
@@ -247,8 +247,7 @@ int main(int argc, char** argv) {
     int fds[2];
     if (pipe(fds) != 0) return 1;
     const std::string fd = std::to_string(fds[1]);
-    xServer = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1600x2200x24", "-nolisten", "tcp"}, {},
-                    work / "xvfb.log");
+    xServer = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1600x2200x24", "-nolisten", "tcp"}, {}, work / "xvfb.log");
     close(fds[1]);
     char buffer[16] = {};
     ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
@@ -262,8 +261,8 @@ int main(int argc, char** argv) {
 
   // The first-run notice, confirmed once (headless), so that every run opens on the title.
   std::ofstream(work / "confirm.script") << "wait 30\ntap @Canvas/LoadButton\nwait 60\nquit\n";
-  pid_t confirm = Spawn({o.app.string(), "--headless", "--data-dir", (work / "data").string(), "--log-level", "error",
-                         "--script", (work / "confirm.script").string()},
+  pid_t confirm = Spawn({o.app.string(), "--headless", "--data-dir", (work / "data").string(), "--log-level", "error", "--script",
+                         (work / "confirm.script").string()},
                         {}, work / "confirm.log");
   if (confirm > 0) waitpid(confirm, nullptr, 0);
 
@@ -280,8 +279,8 @@ int main(int argc, char** argv) {
       }
       char x[16] = "-";
       if (f->xCpu >= 0) std::snprintf(x, sizeof x, "%.1f", f->xCpu);
-      std::printf("%-10s %-10s %8.1f %8s %8.1f %8.1f %8.3f %8.3f\n", scene.name.c_str(), screen.c_str(), f->cpu, x,
-                  f->rss, f->peak, f->start, f->startCpu);
+      std::printf("%-10s %-10s %8.1f %8s %8.1f %8.1f %8.3f %8.3f\n", scene.name.c_str(), screen.c_str(), f->cpu, x, f->rss,
+                  f->peak, f->start, f->startCpu);
       std::fflush(stdout);
     }
   if (xServer > 0) {

@@ -9,9 +9,7 @@ namespace slime {
 // The numbers of the games in the build, ascending (1 for games/game01/).
 const std::vector<int>& GameNumbersInBuild();
 // The scene address of a game: "Game07" for 7.
-inline std::string GameSceneName(int number) {
-  return (number < 10 ? "Game0" : "Game") + std::to_string(number);
-}
+inline std::string GameSceneName(int number) { return (number < 10 ? "Game0" : "Game") + std::to_string(number); }
 // Registers the components and data assets of every game (each game's RegisterGameNNTypes).
 void RegisterEveryGameTypes();
 

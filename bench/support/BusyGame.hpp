@@ -21,8 +21,7 @@ class BusyGame {
   using Press = std::function<int(ContentWorld& world, long long frame)>;
 
   // Every `period` frames `press` puts fingers down; the frame after lifts them.
-  BusyGame(const std::string& scene, int period, Press press)
-      : world_(scene), period_(period), press_(std::move(press)) {}
+  BusyGame(const std::string& scene, int period, Press press) : world_(scene), period_(period), press_(std::move(press)) {}
 
   void Frame() {
     if (frame_ % period_ == 0) {

@@ -25,7 +25,9 @@ class Animation final : public Component, public AnimationEvaluated {
   // Stops playing; with `setTimeToEnd` the time becomes the clip's length. Shows that pose at once.
   void Stop(bool setTimeToEnd = false);
   void Pause() { playing_ = false; }
-  void Resume() { if (clipData_) playing_ = true; }
+  void Resume() {
+    if (clipData_) playing_ = true;
+  }
   bool IsPlaying() const { return playing_; }
   // The player exists for the component's whole life.
   bool IsValid() const { return !IsDestroyRequested(); }

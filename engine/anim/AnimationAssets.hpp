@@ -22,8 +22,7 @@ class AnimationClipAsset final : public Asset {
 
 class AnimatorController final : public Asset {
  public:
-  explicit AnimatorController(std::shared_ptr<const ControllerDefinition> definition)
-      : definition_(std::move(definition)) {}
+  explicit AnimatorController(std::shared_ptr<const ControllerDefinition> definition) : definition_(std::move(definition)) {}
   const std::shared_ptr<const ControllerDefinition>& Definition() const { return definition_; }
 
  private:

@@ -52,8 +52,7 @@ ClipCurve ParseCurve(const nlohmann::json& c, const std::string& where) {
   const std::string whereCurve = where + " (" + curve.target.Describe() + ")";
   const Interpolation defaultMode = InterpolationAt(c, whereCurve, Interpolation::Linear);
   auto keysIt = c.find("keys");
-  if (keysIt == c.end() || !keysIt->is_array() || keysIt->empty())
-    Fail(whereCurve, "a curve needs a non-empty \"keys\" array");
+  if (keysIt == c.end() || !keysIt->is_array() || keysIt->empty()) Fail(whereCurve, "a curve needs a non-empty \"keys\" array");
   std::vector<Keyframe> floats;
   std::vector<ReferenceKey> refs;
   bool sawFloat = false, sawRef = false;
@@ -90,10 +89,8 @@ ClipCurve ParseCurve(const nlohmann::json& c, const std::string& where) {
   }
   if (sawFloat && sawRef) Fail(whereCurve, "a curve mixes numbers and asset addresses");
   curve.isReference = sawRef;
-  if (sawRef)
-    curve.references = ReferenceCurve(std::move(refs));
-  else
-    curve.floats = FloatCurve(std::move(floats));
+  if (sawRef) curve.references = ReferenceCurve(std::move(refs));
+  else curve.floats = FloatCurve(std::move(floats));
   return curve;
 }
 

@@ -44,8 +44,7 @@ struct AnimationEvent {
 class AnimationClip {
  public:
   AnimationClip() = default;
-  AnimationClip(std::string name, float length, bool loop, std::vector<ClipCurve> curves,
-                std::vector<AnimationEvent> events);
+  AnimationClip(std::string name, float length, bool loop, std::vector<ClipCurve> curves, std::vector<AnimationEvent> events);
 
   const std::string& Name() const { return name_; }
   float Length() const { return length_; }

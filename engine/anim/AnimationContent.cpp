@@ -31,7 +31,8 @@ nlohmann::json ReadAnimationDocument(const CatalogEntry& entry) {
   }
 }
 
-std::shared_ptr<const AnimationClip> LoadClipForAnimationAsset(Catalog& catalog, const std::string& address, const std::string& user) {
+std::shared_ptr<const AnimationClip> LoadClipForAnimationAsset(Catalog& catalog, const std::string& address,
+                                                               const std::string& user) {
   if (address.empty()) return nullptr;
   try {
     return catalog.Load<AnimationClipAsset>(address)->Clip();
@@ -94,7 +95,8 @@ void RegisterAnimationContent(Catalog& catalog) {
     auto def = std::make_shared<ControllerDefinition>(ParseControllerDefinition(ReadAnimationDocument(entry), entry.address));
     for (LayerDefinition& layer : def->layers)
       for (StateDefinition& state : layer.states)
-        state.clip = LoadClipForAnimationAsset(cat, state.clipAddress, "controller \"" + entry.address + "\" state \"" + state.name + "\"");
+        state.clip = LoadClipForAnimationAsset(cat, state.clipAddress,
+                                               "controller \"" + entry.address + "\" state \"" + state.name + "\"");
     return SingleAnimationAsset(std::make_unique<AnimatorController>(std::move(def)), entry.address);
   });
   catalog.RegisterKind(".timeline.json", [](const CatalogEntry& entry, Catalog& cat) {
@@ -102,7 +104,8 @@ void RegisterAnimationContent(Catalog& catalog) {
     for (TrackDefinition& track : def->tracks)
       for (TimelineClip& clip : track.clips)
         if (auto* a = dynamic_cast<AnimationPlayableAsset*>(clip.asset.get()))
-          a->clip = LoadClipForAnimationAsset(cat, a->clipAddress, "timeline \"" + entry.address + "\" track \"" + track.name + "\"");
+          a->clip =
+              LoadClipForAnimationAsset(cat, a->clipAddress, "timeline \"" + entry.address + "\" track \"" + track.name + "\"");
     return SingleAnimationAsset(std::make_unique<TimelineAsset>(std::move(def)), entry.address);
   });
 }

@@ -50,8 +50,7 @@ void AnimationSystem::Add(Component& component, AnimationOrder order) {
 
 void AnimationSystem::Remove(Component& component) {
   const ObjectId id = component.Id();
-  for (auto& list : AnimationRegistryState().lists)
-    std::erase_if(list, [&](const Ref<Component>& r) { return r.Id() == id; });
+  for (auto& list : AnimationRegistryState().lists) std::erase_if(list, [&](const Ref<Component>& r) { return r.Id() == id; });
 }
 
 size_t AnimationSystem::RegisteredCount() {

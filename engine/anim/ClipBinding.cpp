@@ -92,8 +92,8 @@ ClipBinding ClipBinding::Resolve(SceneObject& root, const AnimationClip& clip, c
       }
       Component* component = FindComponentOfType(*object, *type);
       if (!component) {
-        problems.push_back(where + ": object \"" + object->Name() + "\" has no " + target.component + " (" +
-                           target.Describe() + ")");
+        problems.push_back(where + ": object \"" + object->Name() + "\" has no " + target.component + " (" + target.Describe() +
+                           ")");
         continue;
       }
       const FieldInfo* field = type->FindField(base);
@@ -120,8 +120,7 @@ ClipBinding ClipBinding::Resolve(SceneObject& root, const AnimationClip& clip, c
             } catch (const std::exception& e) {
               why = e.what();
             }
-            if (!asset)
-              problems.push_back(where + ": cannot load \"" + key.value + "\" for " + target.Describe() + ": " + why);
+            if (!asset) problems.push_back(where + ": cannot load \"" + key.value + "\" for " + target.Describe() + ": " + why);
           }
           ch.keyAssets.push_back(asset ? Ref<Object>(asset) : Ref<Object>());
         }

@@ -27,8 +27,7 @@ int ControllerDefinition::FindState(int layer, const std::string& stateName) con
 namespace {
 
 TransitionDefinition ParseTransition(const nlohmann::json& t, const ControllerDefinition& def, const LayerDefinition& layer,
-                                     const std::vector<std::string>& stateNames, bool fromAnyState,
-                                     const std::string& where) {
+                                     const std::vector<std::string>& stateNames, bool fromAnyState, const std::string& where) {
   if (!t.is_object()) Fail(where, "a transition must be an object");
   TransitionDefinition tr;
   const bool toExit = anim_json::OptionalBool(t, "exit", false, where);
@@ -130,16 +129,16 @@ ControllerDefinition ParseControllerDefinition(const nlohmann::json& doc, const 
       if (auto tj = sj.find("transitions"); tj != sj.end()) {
         if (!tj->is_array()) Fail(whereState, "\"transitions\" must be an array");
         for (size_t ti = 0; ti < tj->size(); ++ti)
-          st.transitions.push_back(ParseTransition((*tj)[ti], def, layer, stateNames, false,
-                                                   whereState + " transition " + std::to_string(ti)));
+          st.transitions.push_back(
+              ParseTransition((*tj)[ti], def, layer, stateNames, false, whereState + " transition " + std::to_string(ti)));
       }
       layer.states.push_back(std::move(st));
     }
     if (auto aj = lj.find("anyStateTransitions"); aj != lj.end()) {
       if (!aj->is_array()) Fail(whereLayer, "\"anyStateTransitions\" must be an array");
       for (size_t ti = 0; ti < aj->size(); ++ti)
-        layer.anyStateTransitions.push_back(ParseTransition((*aj)[ti], def, layer, stateNames, true,
-                                                            whereLayer + " any-state transition " + std::to_string(ti)));
+        layer.anyStateTransitions.push_back(
+            ParseTransition((*aj)[ti], def, layer, stateNames, true, whereLayer + " any-state transition " + std::to_string(ti)));
     }
     const std::string defaultName = anim_json::OptionalString(lj, "defaultState", stateNames.front(), whereLayer);
     layer.defaultState = -1;

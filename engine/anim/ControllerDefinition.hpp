@@ -21,7 +21,7 @@ struct ParameterDefinition {
 };
 
 struct ConditionDefinition {
-  int parameter = -1;  // index into the parameters
+  int parameter = -1;    // index into the parameters
   bool expected = true;  // for bools: the value that passes; triggers pass when set
 };
 
@@ -29,14 +29,14 @@ struct TransitionDefinition {
   static constexpr int kExit = -1;
   int to = kExit;  // destination state index, or kExit: leave the state machine (then its default state)
   std::vector<ConditionDefinition> conditions;
-  std::optional<float> exitTime;  // normalized time the source must reach
-  float offset = 0;               // normalized time at which the destination starts
+  std::optional<float> exitTime;    // normalized time the source must reach
+  float offset = 0;                 // normalized time at which the destination starts
   bool canTransitionToSelf = true;  // any-state transitions only
 };
 
 struct StateDefinition {
   std::string name;
-  std::string clipAddress;  // empty: a state without motion
+  std::string clipAddress;                    // empty: a state without motion
   std::shared_ptr<const AnimationClip> clip;  // resolved by the loader; null when missing
   float speed = 1;
   std::optional<bool> loop;  // overrides the clip's loop flag when given

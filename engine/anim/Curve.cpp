@@ -57,8 +57,7 @@ float FloatCurve::Evaluate(float time) const {
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   // First key strictly after `time`; the segment starts one before it.
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                             [](float t, const Keyframe& k) { return t < k.time; });
+  auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const size_t hi = static_cast<size_t>(it - keys_.begin());
   const size_t lo = hi - 1;
   const Keyframe& a = keys_[lo];
@@ -67,10 +66,8 @@ float FloatCurve::Evaluate(float time) const {
   if (span <= 0.0f) return b.value;
   const float u = (time - a.time) / span;
   switch (a.interpolation) {
-    case Interpolation::Constant:
-      return a.value;
-    case Interpolation::Linear:
-      return a.value + (b.value - a.value) * u;
+    case Interpolation::Constant: return a.value;
+    case Interpolation::Linear: return a.value + (b.value - a.value) * u;
     case Interpolation::Smooth: {
       const float u2 = u * u, u3 = u2 * u;
       const float h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u;
@@ -82,14 +79,12 @@ float FloatCurve::Evaluate(float time) const {
 }
 
 ReferenceCurve::ReferenceCurve(std::vector<ReferenceKey> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(),
-                   [](const ReferenceKey& a, const ReferenceKey& b) { return a.time < b.time; });
+  std::stable_sort(keys_.begin(), keys_.end(), [](const ReferenceKey& a, const ReferenceKey& b) { return a.time < b.time; });
 }
 
 int ReferenceCurve::KeyIndexAt(float time) const {
   if (keys_.empty()) return -1;
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                             [](float t, const ReferenceKey& k) { return t < k.time; });
+  auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const ReferenceKey& k) { return t < k.time; });
   if (it == keys_.begin()) return 0;
   return static_cast<int>(it - keys_.begin()) - 1;
 }

@@ -38,8 +38,7 @@ inline float NonNegativeTime(const nlohmann::json& v, const std::string& where) 
 inline double OptionalNumber(const nlohmann::json& o, const char* key, double fallback, const std::string& where) {
   auto it = o.find(key);
   if (it == o.end() || it->is_null()) return fallback;
-  if (!it->is_number() || !std::isfinite(it->get<double>()))
-    Fail(where, std::string("\"") + key + "\" must be a finite number");
+  if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(where, std::string("\"") + key + "\" must be a finite number");
   return it->get<double>();
 }
 

@@ -12,8 +12,7 @@ namespace {
 constexpr float kEmptyAnimatorStateLength = 1.0f;
 }  // namespace
 
-StateMachine::StateMachine(std::shared_ptr<const ControllerDefinition> definition)
-    : definition_(std::move(definition)) {
+StateMachine::StateMachine(std::shared_ptr<const ControllerDefinition> definition) : definition_(std::move(definition)) {
   values_.resize(definition_->parameters.size());
   for (size_t i = 0; i < values_.size(); ++i)
     values_[i] = definition_->parameters[i].type == ParameterType::Bool && definition_->parameters[i].defaultBool;

@@ -73,7 +73,7 @@ class StateMachine {
  private:
   struct LayerState {
     int state = -1;
-    double time = 0;            // seconds in the state (scaled by the state's speed)
+    double time = 0;                // seconds in the state (scaled by the state's speed)
     double previousNormalized = 0;  // before the last advance, for exit-time crossings
     bool enteredThisUpdate = false;
     std::optional<std::pair<int, float>> pendingPlay;

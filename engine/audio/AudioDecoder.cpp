@@ -39,9 +39,8 @@ AudioBuffer AudioDecoder::Decode(std::span<const std::byte> bytes, std::string_v
     case AudioFormat::OggVorbis: out = DecodeOggVorbis(bytes, sourceName); break;
     case AudioFormat::Mpeg: out = DecodeMpeg(bytes, sourceName); break;
     case AudioFormat::Unknown:
-      throw AudioDecodeException("Cannot decode sound '" + std::string(sourceName) +
-                                 "': not a WAV, Ogg Vorbis or MP3 file (" + std::to_string(bytes.size()) +
-                                 " bytes).");
+      throw AudioDecodeException("Cannot decode sound '" + std::string(sourceName) + "': not a WAV, Ogg Vorbis or MP3 file (" +
+                                 std::to_string(bytes.size()) + " bytes).");
   }
   // Float files may carry NaN or infinities; one such sample would poison the whole mix.
   for (float& v : out.samples) {

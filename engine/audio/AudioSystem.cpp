@@ -30,7 +30,8 @@ void AudioSystem::ResetCurrent() { CurrentSlot().reset(); }
 VoiceId AudioSystem::Start(VoiceRequest request) {
   VoiceId id = nextId_++;
   // Forget voices that have ended now and then, so the table stays as small as what sounds.
-  if (voiceLevels_.size() >= 256) std::erase_if(voiceLevels_, [this](const auto& e) { return Status(e.first).phase == VoicePhase::Finished; });
+  if (voiceLevels_.size() >= 256)
+    std::erase_if(voiceLevels_, [this](const auto& e) { return Status(e.first).phase == VoicePhase::Finished; });
   voiceLevels_[id] = {request.group, request.volume};
   request.volume = Scaled(request.group, request.volume);
   Command c{Command::Kind::Start, id};
@@ -61,7 +62,8 @@ void AudioSystem::SetMuted(bool muted) {
 
 void AudioSystem::RescaleVoices() {
   std::erase_if(voiceLevels_, [this](const auto& e) { return Status(e.first).phase == VoicePhase::Finished; });
-  for (const auto& [id, level] : voiceLevels_) pending_.push_back({Command::Kind::Volume, id, Scaled(level.group, level.volume), {}});
+  for (const auto& [id, level] : voiceLevels_)
+    pending_.push_back({Command::Kind::Volume, id, Scaled(level.group, level.volume), {}});
 }
 void AudioSystem::SetLoop(VoiceId id, bool loop) { pending_.push_back({Command::Kind::Loop, id, loop ? 1.0f : 0.0f, {}}); }
 void AudioSystem::Pause(VoiceId id) { pending_.push_back({Command::Kind::Pause, id, 0, {}}); }
@@ -71,8 +73,7 @@ void AudioSystem::Stop(VoiceId id) { pending_.push_back({Command::Kind::Stop, id
 VoiceStatus AudioSystem::Status(VoiceId id) const {
   if (id == 0) return {id, VoicePhase::Finished, 0};
   if (id > lastSubmittedId_) return {id, VoicePhase::Scheduled, 0};
-  auto it = std::lower_bound(snapshot_.begin(), snapshot_.end(), id,
-                             [](const VoiceStatus& s, VoiceId v) { return s.id < v; });
+  auto it = std::lower_bound(snapshot_.begin(), snapshot_.end(), id, [](const VoiceStatus& s, VoiceId v) { return s.id < v; });
   if (it != snapshot_.end() && it->id == id) return *it;
   return {id, VoicePhase::Finished, 0};
 }

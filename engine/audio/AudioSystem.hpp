@@ -31,8 +31,8 @@ struct VoiceRequest {
   float volume = 1.0f;
   bool loop = false;
   enum class When : uint8_t { AtOnce, AfterDelay, AtClockFrame } when = When::AtOnce;
-  int64_t frames = 0;  // the delay, or the clock frame, in mixer frames
-  int64_t offsetFrames = 0;  // where in the clip to begin
+  int64_t frames = 0;                           // the delay, or the clock frame, in mixer frames
+  int64_t offsetFrames = 0;                     // where in the clip to begin
   std::shared_ptr<const StreamedSound> stream;  // instead of `clip`: decoded while it plays
   AudioGroup group = AudioGroup::Effects;
 };

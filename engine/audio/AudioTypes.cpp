@@ -1,6 +1,5 @@
 #include "engine/audio/AudioTypes.hpp"
 
-
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/content/Catalog.hpp"
@@ -32,7 +31,8 @@ namespace {
 // Reads and decodes on a worker (thread-safe): the decoders keep no shared state.
 Catalog::Prepared PrepareSoundFile(const CatalogEntry& entry) {
   auto data = ReadFileBytes(entry.path);
-  if (!data) throw CatalogException(entry.address, "Cannot read sound '" + entry.address + "' from '" + entry.path.string() + "'.");
+  if (!data)
+    throw CatalogException(entry.address, "Cannot read sound '" + entry.address + "' from '" + entry.path.string() + "'.");
   auto bytes = std::as_bytes(std::span<const uint8_t>(data->data(), data->size()));
   return std::make_shared<PlayableSound>(AudioClip::PrepareForPlaying(bytes, entry.address));
 }
@@ -46,8 +46,8 @@ std::vector<std::unique_ptr<Asset>> FinishSoundFile(const CatalogEntry& entry, c
 // The file is read and decoded when the clip is first used (or by a worker, see AudioClip::Deferred).
 std::vector<std::unique_ptr<Asset>> DeferSoundFile(const CatalogEntry& entry) {
   std::vector<std::unique_ptr<Asset>> out;
-  out.push_back(AudioClip::Deferred(
-      [entry] { return std::move(*static_cast<PlayableSound*>(PrepareSoundFile(entry).get())); }, entry.address));
+  out.push_back(AudioClip::Deferred([entry] { return std::move(*static_cast<PlayableSound*>(PrepareSoundFile(entry).get())); },
+                                    entry.address));
   return out;
 }
 
@@ -57,8 +57,7 @@ void RegisterAudioCatalogKinds(Catalog& catalog) {
   for (const char* suffix : {".wav", ".ogg", ".mp3"}) {
     catalog.RegisterPreparedKind(
         suffix, PrepareSoundFile, FinishSoundFile,
-        [](const std::filesystem::path& file) { return std::vector<std::string>{AudioAddressOf(file)}; },
-        DeferSoundFile);
+        [](const std::filesystem::path& file) { return std::vector<std::string>{AudioAddressOf(file)}; }, DeferSoundFile);
   }
 }
 

@@ -44,7 +44,8 @@ void Mixer::Start(const VoiceStart& s) {
   Voice v;
   if (s.stream) {
     if (s.stream->Frames() == 0 || s.stream->SampleRate() != sampleRate_) return;
-    v.reader = s.reader && &s.reader->Sound() == s.stream.get() ? s.reader : std::shared_ptr<AudioStreamReader>(s.stream->OpenReader());
+    v.reader =
+        s.reader && &s.reader->Sound() == s.stream.get() ? s.reader : std::shared_ptr<AudioStreamReader>(s.stream->OpenReader());
     v.length = s.stream->Frames();
     v.channels = s.stream->Channels();
   } else {
@@ -224,10 +225,8 @@ void Mixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   if (out) std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * kChannels);
   for (Voice& v : voices_) {
-    if (out)
-      RenderVoice<true>(v, out, frames);
-    else
-      RenderVoice<false>(v, nullptr, frames);
+    if (out) RenderVoice<true>(v, out, frames);
+    else RenderVoice<false>(v, nullptr, frames);
   }
   if (out) {
     for (int i = 0; i < frames * kChannels; ++i) out[i] = SoftClip(out[i]);

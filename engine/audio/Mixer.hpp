@@ -48,10 +48,10 @@ struct VoiceStatus {
 class Mixer {
  public:
   static constexpr int kChannels = 2;
-  static constexpr int kStartRampFrames = 96;    // 2 ms at 48 kHz
-  static constexpr int kStopRampFrames = 240;    // 5 ms
-  static constexpr int kVolumeRampFrames = 240;  // 5 ms
-  static constexpr int kEndTaperFrames = 96;     // 2 ms
+  static constexpr int kStartRampFrames = 96;      // 2 ms at 48 kHz
+  static constexpr int kStopRampFrames = 240;      // 5 ms
+  static constexpr int kVolumeRampFrames = 240;    // 5 ms
+  static constexpr int kEndTaperFrames = 96;       // 2 ms
   static constexpr int kStreamBlockFrames = 2048;  // decoded at a time for a streamed voice
 
   explicit Mixer(int sampleRate);
@@ -82,7 +82,7 @@ class Mixer {
     VoiceId id = 0;
     std::shared_ptr<const AudioBuffer> clip;
     std::shared_ptr<AudioStreamReader> reader;  // a streamed voice
-    std::vector<float> block;                    // its decoded frames [blockStart, blockStart + blockFrames)
+    std::vector<float> block;                   // its decoded frames [blockStart, blockStart + blockFrames)
     int64_t blockStart = 0;
     int blockFrames = 0;
     int64_t length = 0;
@@ -93,9 +93,9 @@ class Mixer {
     int64_t startFrame = 0;
     int64_t position = 0;
     float volume = 1.0f;
-    float gain = 0.0f;       // current ramped gain
-    float target = 0.0f;     // where the ramp is heading
-    float gainStep = 0.0f;   // per frame while rampLeft > 0
+    float gain = 0.0f;      // current ramped gain
+    float target = 0.0f;    // where the ramp is heading
+    float gainStep = 0.0f;  // per frame while rampLeft > 0
     int rampLeft = 0;
     After after = After::Nothing;
   };

@@ -14,8 +14,8 @@ AudioBuffer Resampler::ToRate(AudioBuffer source, int targetRate) {
 
   const int channels = source.channels;
   const int64_t inFrames = source.Frames();
-  const int64_t outFrames = std::max<int64_t>(
-      1, std::llround(static_cast<double>(inFrames) * targetRate / static_cast<double>(source.sampleRate)));
+  const int64_t outFrames =
+      std::max<int64_t>(1, std::llround(static_cast<double>(inFrames) * targetRate / static_cast<double>(source.sampleRate)));
   const double step = static_cast<double>(source.sampleRate) / targetRate;
   const float* in = source.samples.data();
   // Neighbours past either end wrap round: a clip that loops stays seamless, and for one that does

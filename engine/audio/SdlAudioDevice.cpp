@@ -32,7 +32,7 @@ class SdlAudioDevice final : public AudioOutputDevice {
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // no changes allowed: SDL converts
-    return device_ != 0;  // SDL opens it paused
+    return device_ != 0;                                         // SDL opens it paused
   }
 
   void SetPaused(bool paused) override {
@@ -73,14 +73,12 @@ void ReleaseSdlThreadData() { SDL_TLSCleanup(); }
 std::unique_ptr<AudioOutputDevice> OpenSdlAudioDevice(int sampleRate, std::function<void(float*, int)> render) {
   MuteAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("No audio: the audio subsystem did not start (") + SDL_GetError() +
-                 "); the game runs silent.");
+    Log::Warning(std::string("No audio: the audio subsystem did not start (") + SDL_GetError() + "); the game runs silent.");
     return nullptr;
   }
   auto device = std::make_unique<SdlAudioDevice>(std::move(render));
   if (!device->Open(sampleRate)) {
-    Log::Warning(std::string("No audio: no output device could be opened (") + SDL_GetError() +
-                 "); the game runs silent.");
+    Log::Warning(std::string("No audio: no output device could be opened (") + SDL_GetError() + "); the game runs silent.");
     return nullptr;  // the destructor quits the subsystem again
   }
   return device;

@@ -42,7 +42,8 @@ float SampleAt(const std::byte* p, uint16_t format, uint16_t bits) {
     case 16: return static_cast<float>(static_cast<int16_t>(ReadU16(p))) / 32768.0f;
     case 24: {
       int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
-                                       static_cast<uint32_t>(p[2]) << 24) >> 8;
+                                       static_cast<uint32_t>(p[2]) << 24) >>
+                  8;
       return static_cast<float>(v) / 8388608.0f;
     }
     default: return static_cast<float>(static_cast<int32_t>(ReadU32(p))) / 2147483648.0f;

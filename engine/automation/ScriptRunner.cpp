@@ -59,9 +59,7 @@ SceneObject* FindByPath(const std::string& path) {
   return nullptr;
 }
 
-Vector2 FromTopLeft(double x, double y) {
-  return {static_cast<float>(x), static_cast<float>(Screen::Height() - y)};
-}
+Vector2 FromTopLeft(double x, double y) { return {static_cast<float>(x), static_cast<float>(Screen::Height() - y)}; }
 
 }  // namespace
 
@@ -88,8 +86,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     auto expectation = [&](size_t first) {
       if (a.size() == first + 2 && a[first] == "scene") return true;
       return a.size() == first + 3 && a[first] == "object" && a[first + 1].size() > 1 && a[first + 1][0] == '@' &&
-             (a[first + 2] == "active" || a[first + 2] == "inactive" || a[first + 2] == "visible" ||
-              a[first + 2] == "onscreen");
+             (a[first + 2] == "active" || a[first + 2] == "inactive" || a[first + 2] == "visible" || a[first + 2] == "onscreen");
     };
     if (c.verb == "wait" && !a.empty() && a[0] == "until") {
       if (!expectation(1)) bad("wait until needs 'scene NAME' or 'object @path active|inactive|visible|onscreen'");
@@ -133,8 +130,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
   return commands;
 }
 
-ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out)
-    : commands_(std::move(commands)), out_(out) {}
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::ostream& out) : commands_(std::move(commands)), out_(out) {}
 
 double ScriptRunner::Clock() { return Time::UnscaledTimeSinceStart(); }
 
@@ -217,8 +213,8 @@ std::string ScriptRunner::Unmet(const std::vector<std::string>& a, size_t first)
   const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   auto describe = [&] {
     std::ostringstream text;
-    text << "its rectangle is x " << r->XMin() << ".." << r->XMax() << ", y " << r->YMin() << ".." << r->YMax()
-         << " on a " << w << "x" << h << " screen";
+    text << "its rectangle is x " << r->XMin() << ".." << r->XMax() << ", y " << r->YMin() << ".." << r->YMax() << " on a " << w
+         << "x" << h << " screen";
     return text.str();
   };
   if (state == "visible") {

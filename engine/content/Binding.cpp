@@ -49,8 +49,8 @@ TypeRegistry& TypeRegistry::Instance() {
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeInfo::Kind kind) {
   if (auto it = byType_.find(type); it != byType_.end()) {
     if (it->second->name != name) {
-      throw InvalidOperationException("Type registered twice under different names: '" + it->second->name + "' and '" +
-                                      name + "'.");
+      throw InvalidOperationException("Type registered twice under different names: '" + it->second->name + "' and '" + name +
+                                      "'.");
     }
     return *it->second;
   }
@@ -182,8 +182,7 @@ std::string FormatHexColor(const Color& c) {
   return buf;
 }
 
-Object* ResolveReferenceFor(const Json& j, ReadContext& ctx, bool wantSceneObject,
-                            const std::function<Object*(Object*)>& pick) {
+Object* ResolveReferenceFor(const Json& j, ReadContext& ctx, bool wantSceneObject, const std::function<Object*(Object*)>& pick) {
   if (!ctx.resolveReference) {
     ctx.Error("object references cannot be resolved here");
     return nullptr;

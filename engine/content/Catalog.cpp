@@ -69,8 +69,7 @@ void Catalog::RegisterKind(std::string suffix, Loader loader, Indexer indexer) {
   AddKind({std::move(suffix), std::move(loader), std::move(indexer), {}});
 }
 
-void Catalog::RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer,
-                                   Deferrer defer) {
+void Catalog::RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer, Deferrer defer) {
   // The plain loader prepares in place; asynchronous loads will have prepared the file already.
   Loader loader = [this, prepare, finish, defer](const CatalogEntry& entry, Catalog& catalog) {
     Prepared prepared = TakePrepared(entry.path.string());
@@ -146,8 +145,7 @@ struct PrepareBatch {
 };
 }  // namespace
 
-Task<std::shared_ptr<Catalog::PreparedFiles>> Catalog::PrepareAsync(std::vector<std::string> addresses,
-                                                                    CancellationToken token) {
+Task<std::shared_ptr<Catalog::PreparedFiles>> Catalog::PrepareAsync(std::vector<std::string> addresses, CancellationToken token) {
   auto files = std::make_shared<PreparedFiles>();
   if (!FrameScheduler::HasCurrent()) co_return files;
   std::vector<std::pair<CatalogEntry, Preparer>> jobs;
@@ -266,8 +264,8 @@ void Catalog::AddRoot(const std::filesystem::path& folder) {
     return;
   }
   std::vector<std::filesystem::path> files;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); it != std::filesystem::recursive_directory_iterator();
+       it.increment(ec)) {
     if (ec) break;
     if (it->is_regular_file(ec)) files.push_back(it->path());
   }

@@ -72,8 +72,7 @@ class Catalog {
   static bool HasCurrent();
 
   void RegisterKind(std::string suffix, Loader loader, Indexer indexer = {});
-  void RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer = {},
-                            Deferrer defer = {});
+  void RegisterPreparedKind(std::string suffix, Preparer prepare, Finisher finish, Indexer indexer = {}, Deferrer defer = {});
 
   // While one is held, files of kinds that can wait (those registered with a Deferrer) are not
   // prepared when loaded. For the data read before the first scene, which names the files of
@@ -213,4 +212,3 @@ Task<Ref<T>> Catalog::LoadAsync(std::string address, CancellationToken token) {
 }
 
 }  // namespace puddle
-

@@ -132,8 +132,7 @@ SceneObject* DocumentBuilder::BuildObject(const Json& node, Scene* scene, SceneO
 }
 
 SceneObject* DocumentBuilder::BuildLayoutInstance(const Json& node, Scene* scene, SceneObject* parent,
-                                                  const std::string& parentPath, bool isDocumentRoot,
-                                                  bool& desiredActive) {
+                                                  const std::string& parentPath, bool isDocumentRoot, bool& desiredActive) {
   ctx_.objectPath = parentPath;
   ctx_.component.clear();
   ctx_.field.clear();

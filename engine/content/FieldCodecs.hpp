@@ -19,8 +19,7 @@ namespace detail {
 std::string JsonTypeName(const Json& j);
 bool ParseHexColor(const std::string& text, Color& out);
 std::string FormatHexColor(const Color& c);
-Object* ResolveReferenceFor(const Json& j, ReadContext& ctx, bool wantSceneObject,
-                            const std::function<Object*(Object*)>& pick);
+Object* ResolveReferenceFor(const Json& j, ReadContext& ctx, bool wantSceneObject, const std::function<Object*(Object*)>& pick);
 }  // namespace detail
 
 template <>
@@ -34,8 +33,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_number()) {
       ctx.Error("expected a number, found " + detail::JsonTypeName(j));
@@ -121,7 +119,8 @@ template <>
 struct FieldCodec<Color> {
   static void Read(const Json& j, Color& v, ReadContext& ctx) {
     if (j.is_string()) {
-      if (!detail::ParseHexColor(j.get<std::string>(), v)) ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + DescribeJson(j));
+      if (!detail::ParseHexColor(j.get<std::string>(), v))
+        ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + DescribeJson(j));
     } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
       for (const auto& e : j) {
         if (!e.is_number()) {
@@ -218,8 +217,7 @@ struct FieldCodec<std::map<std::string, T>> {
 
 // Records: plain types with a static Bind.
 template <class T>
-  requires(!std::is_base_of_v<Object, T> && requires(Binder<T>& b) { T::Bind(b); })
-struct FieldCodec<T> {
+requires(!std::is_base_of_v<Object, T> && requires(Binder<T> & b) { T::Bind(b); }) struct FieldCodec<T> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_object()) {
       ctx.Error("expected an object, found " + detail::JsonTypeName(j));
@@ -230,7 +228,7 @@ struct FieldCodec<T> {
     ctx.field = field;
   }
   static Json Write(const T& v, WriteContext& ctx) {
-    if constexpr (requires(T& t) { t.OnBeforeSerialize(); }) const_cast<T&>(v).OnBeforeSerialize();
+    if constexpr (requires(T & t) { t.OnBeforeSerialize(); }) const_cast<T&>(v).OnBeforeSerialize();
     return WriteFields(RecordInfo<T>(), &v, ctx);
   }
 };
@@ -264,9 +262,7 @@ struct FieldCodec<Ref<T>> {
       }
     } else {
       constexpr bool wantObject = std::is_same_v<T, SceneObject>;
-      Object* o = detail::ResolveReferenceFor(j, ctx, wantObject, [](Object* found) -> Object* {
-        return PickTarget(found);
-      });
+      Object* o = detail::ResolveReferenceFor(j, ctx, wantObject, [](Object* found) -> Object* { return PickTarget(found); });
       if (o) v = Ref<T>(detail::CastObject<T>(o));
     }
   }

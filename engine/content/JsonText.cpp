@@ -13,9 +13,7 @@ void CheckJsonDepth(std::string_view text, int maxDepth) {
       continue;
     }
     switch (c) {
-      case '"':
-        inString = true;
-        break;
+      case '"': inString = true; break;
       case '[':
       case '{':
         if (++depth > maxDepth) {
@@ -27,8 +25,7 @@ void CheckJsonDepth(std::string_view text, int maxDepth) {
       case '}':
         if (depth > 0) --depth;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

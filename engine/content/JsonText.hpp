@@ -57,8 +57,7 @@ std::string DescribeJson(const nlohmann::json& value);
 // outside T's range. Converting such a value with the JSON library's get<T>() would be undefined
 // behaviour, and an outside file can hold any number ("sortingOrder": 4e117).
 template <class T, class J>
-  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-std::optional<T> JsonNumberAs(const J& value) {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) std::optional<T> JsonNumberAs(const J& value) {
   using Limits = std::numeric_limits<T>;
   if (value.is_number_unsigned()) {
     const std::uint64_t u = value.template get<std::uint64_t>();

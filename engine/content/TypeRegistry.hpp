@@ -105,23 +105,23 @@ class Binder {
   explicit Binder(TypeInfo& info) : info_(info) {}
 
   template <class C, class F>
-    requires std::is_base_of_v<C, T> || std::is_same_v<C, T>
-  Binder& Field(std::string name, F C::*member) {
+  requires std::is_base_of_v<C, T> || std::is_same_v<C, T> Binder& Field(std::string name, F C::*member) {
     static_assert(HasFieldCodec<F>, "No field codec for this field type");
     FieldInfo f;
     f.name = std::move(name);
     f.read = [member](void* p, const Json& j, ReadContext& ctx) { FieldCodec<F>::Read(j, static_cast<T*>(p)->*member, ctx); };
     f.write = [member](const void* p, WriteContext& ctx) { return FieldCodec<F>::Write(static_cast<const T*>(p)->*member, ctx); };
-    AddAccess<F>(f, [member](const void* p) -> const F& { return static_cast<const T*>(p)->*member; },
-                 [member](void* p, const F& v) { static_cast<T*>(p)->*member = v; });
+    AddAccess<F>(
+        f, [member](const void* p) -> const F& { return static_cast<const T*>(p)->*member; },
+        [member](void* p, const F& v) { static_cast<T*>(p)->*member = v; });
     info_.fields.push_back(std::move(f));
     return *this;
   }
 
   // A property with a getter and setter (the setter may clean the value or mark things dirty).
   template <class C, class G, class S, class A>
-    requires std::is_base_of_v<C, T> || std::is_same_v<C, T>
-  Binder& Property(std::string name, G (C::*getter)() const, void (S::*setter)(A)) {
+  requires std::is_base_of_v<C, T> || std::is_same_v<C, T> Binder& Property(std::string name, G (C::*getter)() const,
+                                                                            void (S::*setter)(A)) {
     using V = std::decay_t<G>;
     static_assert(HasFieldCodec<V>, "No field codec for this property type");
     FieldInfo f;
@@ -132,53 +132,51 @@ class Binder {
       FieldCodec<V>::Read(j, v, ctx);
       (t->*setter)(v);
     };
-    f.write = [getter](const void* p, WriteContext& ctx) { return FieldCodec<V>::Write((static_cast<const T*>(p)->*getter)(), ctx); };
+    f.write = [getter](const void* p, WriteContext& ctx) {
+      return FieldCodec<V>::Write((static_cast<const T*>(p)->*getter)(), ctx);
+    };
     auto holder = std::make_shared<V>();
-    AddAccess<V>(f,
-                 [getter, holder](const void* p) -> const V& {
-                   *holder = (static_cast<const T*>(p)->*getter)();
-                   return *holder;
-                 },
-                 [setter](void* p, const V& v) { (static_cast<T*>(p)->*setter)(v); });
+    AddAccess<V>(
+        f,
+        [getter, holder](const void* p) -> const V& {
+          *holder = (static_cast<const T*>(p)->*getter)();
+          return *holder;
+        },
+        [setter](void* p, const V& v) { (static_cast<T*>(p)->*setter)(v); });
     info_.fields.push_back(std::move(f));
     return *this;
   }
 
   template <class C>
-    requires std::is_base_of_v<C, T> || std::is_same_v<C, T>
-  Binder& Method(std::string name, void (C::*fn)()) {
-    info_.methods.push_back({std::move(name), MethodInfo::Arg::None, [fn](void* p, const MethodArgument&) { (static_cast<T*>(p)->*fn)(); }});
+  requires std::is_base_of_v<C, T> || std::is_same_v<C, T> Binder& Method(std::string name, void (C::*fn)()) {
+    info_.methods.push_back(
+        {std::move(name), MethodInfo::Arg::None, [fn](void* p, const MethodArgument&) { (static_cast<T*>(p)->*fn)(); }});
     return *this;
   }
   template <class C>
-    requires std::is_base_of_v<C, T> || std::is_same_v<C, T>
-  Binder& Method(std::string name, void (C::*fn)(int)) {
-    info_.methods.push_back({std::move(name), MethodInfo::Arg::Int, [fn](void* p, const MethodArgument& a) {
-                               (static_cast<T*>(p)->*fn)(ArgAs<int>(a));
-                             }});
+  requires std::is_base_of_v<C, T> || std::is_same_v<C, T> Binder& Method(std::string name, void (C::*fn)(int)) {
+    info_.methods.push_back({std::move(name), MethodInfo::Arg::Int,
+                             [fn](void* p, const MethodArgument& a) { (static_cast<T*>(p)->*fn)(ArgAs<int>(a)); }});
     return *this;
   }
   template <class C>
-    requires std::is_base_of_v<C, T> || std::is_same_v<C, T>
-  Binder& Method(std::string name, void (C::*fn)(float)) {
-    info_.methods.push_back({std::move(name), MethodInfo::Arg::Float, [fn](void* p, const MethodArgument& a) {
-                               (static_cast<T*>(p)->*fn)(ArgAs<float>(a));
-                             }});
+  requires std::is_base_of_v<C, T> || std::is_same_v<C, T> Binder& Method(std::string name, void (C::*fn)(float)) {
+    info_.methods.push_back({std::move(name), MethodInfo::Arg::Float,
+                             [fn](void* p, const MethodArgument& a) { (static_cast<T*>(p)->*fn)(ArgAs<float>(a)); }});
     return *this;
   }
   template <class C, class S>
-    requires(std::is_base_of_v<C, T> || std::is_same_v<C, T>) &&
-            (std::is_same_v<S, std::string> || std::is_same_v<S, const std::string&> || std::is_same_v<S, std::string_view>)
-  Binder& Method(std::string name, void (C::*fn)(S)) {
-    info_.methods.push_back({std::move(name), MethodInfo::Arg::String, [fn](void* p, const MethodArgument& a) {
-                               (static_cast<T*>(p)->*fn)(ArgAs<std::string>(a));
-                             }});
+  requires(std::is_base_of_v<C, T> || std::is_same_v<C, T>) &&
+      (std::is_same_v<S, std::string> || std::is_same_v<S, const std::string&> ||
+       std::is_same_v<S, std::string_view>)Binder& Method(std::string name, void (C::*fn)(S)) {
+    info_.methods.push_back({std::move(name), MethodInfo::Arg::String,
+                             [fn](void* p, const MethodArgument& a) { (static_cast<T*>(p)->*fn)(ArgAs<std::string>(a)); }});
     return *this;
   }
   // Enumeration-valued events pass their number as an int.
   template <class C, class E>
-    requires(std::is_base_of_v<C, T> || std::is_same_v<C, T>) && std::is_enum_v<E>
-  Binder& Method(std::string name, void (C::*fn)(E)) {
+  requires(std::is_base_of_v<C, T> || std::is_same_v<C, T>) && std::is_enum_v<E> Binder& Method(std::string name,
+                                                                                                void (C::*fn)(E)) {
     info_.methods.push_back({std::move(name), MethodInfo::Arg::Int, [fn](void* p, const MethodArgument& a) {
                                (static_cast<T*>(p)->*fn)(static_cast<E>(ArgAs<int>(a)));
                              }});
@@ -203,7 +201,7 @@ struct ChannelAccess {
   static constexpr int kChannels = 0;
 };
 template <class F>
-  requires std::is_arithmetic_v<F>
+requires std::is_arithmetic_v<F>
 struct ChannelAccess<F> {
   static constexpr int kChannels = 1;
   static float Get(const F& v, int) { return static_cast<float>(v); }
@@ -311,11 +309,11 @@ class TypeRegistry {
 
   template <class T>
   static void BindInto(TypeInfo& info) {
-    if constexpr (requires(Binder<T>& b) { T::Bind(b); }) {
+    if constexpr (requires(Binder<T> & b) { T::Bind(b); }) {
       Binder<T> b(info);
       T::Bind(b);
     }
-    if constexpr (requires(T& t) { t.OnAfterDeserialize(); }) {
+    if constexpr (requires(T & t) { t.OnAfterDeserialize(); }) {
       info.afterRead = [](void* p) { static_cast<T*>(p)->OnAfterDeserialize(); };
     }
   }

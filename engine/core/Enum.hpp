@@ -45,16 +45,16 @@ std::string_view EnumName(E value) {
 
 }  // namespace puddle
 
-#define PUDDLE_ENUM(Name, ...)                                                   \
-  enum class Name : int { __VA_ARGS__ };                                         \
-  inline const ::puddle::EnumInfo& PuddleEnumInfo(Name) {                        \
+#define PUDDLE_ENUM(Name, ...)                                                             \
+  enum class Name : int { __VA_ARGS__ };                                                   \
+  inline const ::puddle::EnumInfo& PuddleEnumInfo(Name) {                                  \
     static const ::puddle::EnumInfo info = ::puddle::EnumInfo::Parse(#Name, #__VA_ARGS__); \
-    return info;                                                                 \
+    return info;                                                                           \
   }
 
-#define PUDDLE_NESTED_ENUM(Name, ...)                                            \
-  enum class Name : int { __VA_ARGS__ };                                         \
-  friend const ::puddle::EnumInfo& PuddleEnumInfo(Name) {                        \
+#define PUDDLE_NESTED_ENUM(Name, ...)                                                      \
+  enum class Name : int { __VA_ARGS__ };                                                   \
+  friend const ::puddle::EnumInfo& PuddleEnumInfo(Name) {                                  \
     static const ::puddle::EnumInfo info = ::puddle::EnumInfo::Parse(#Name, #__VA_ARGS__); \
-    return info;                                                                 \
+    return info;                                                                           \
   }

@@ -30,9 +30,9 @@ class ArgumentNullException : public ArgumentException {
 class ArgumentOutOfRangeException : public ArgumentException {
  public:
   explicit ArgumentOutOfRangeException(const std::string& paramName, const std::string& message = {})
-      : ArgumentException(message.empty() ? "Specified argument was out of the range of valid values. (Parameter '" +
-                                                paramName + "')"
-                                          : message),
+      : ArgumentException(message.empty()
+                              ? "Specified argument was out of the range of valid values. (Parameter '" + paramName + "')"
+                              : message),
         paramName_(paramName) {}
   const std::string& ParamName() const { return paramName_; }
 
@@ -66,8 +66,7 @@ class ContentException : public Exception {
 // The content catalog has no entry for an address, or loading it failed.
 class CatalogException : public Exception {
  public:
-  CatalogException(const std::string& address, const std::string& message)
-      : Exception(message), address_(address) {}
+  CatalogException(const std::string& address, const std::string& message) : Exception(message), address_(address) {}
   const std::string& Address() const { return address_; }
 
  private:

@@ -53,10 +53,10 @@ InputState& S() {
 }
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "unknown", "escape", "return", "space", "backspace", "tab", "left", "right", "up", "down",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u",
-    "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    "unknown", "escape", "return", "space", "backspace", "tab", "left", "right", "up", "down", "a",   "b",   "c",  "d", "e",
+    "f",       "g",      "h",      "i",     "j",         "k",   "l",    "m",     "n",  "o",    "p",   "q",   "r",  "s", "t",
+    "u",       "v",      "w",      "x",     "y",         "z",   "0",    "1",     "2",  "3",    "4",   "5",   "6",  "7", "8",
+    "9",       "f1",     "f2",     "f3",    "f4",        "f5",  "f6",   "f7",    "f8", "f9",   "f10", "f11", "f12"};
 
 }  // namespace
 
@@ -160,7 +160,8 @@ void Input::ProcessFrame() {
 
   // The primary finger is the one that went down first while none was down.
   if (s.primaryFinger) {
-    bool present = std::any_of(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.fingerId == *s.primaryFinger; });
+    bool present =
+        std::any_of(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.fingerId == *s.primaryFinger; });
     if (!present) s.primaryFinger.reset();
   }
   if (!s.primaryFinger && !s.fingers.empty()) {

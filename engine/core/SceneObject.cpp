@@ -160,8 +160,7 @@ void SceneObject::SetParent(Ref<SceneObject> parentRef, bool worldPositionStays)
 
 SceneObject* SceneObject::GetChild(int index) const {
   if (index < 0 || index >= ChildCount()) {
-    throw ArgumentOutOfRangeException("index", "Child index " + std::to_string(index) + " is out of range for '" +
-                                                   Path() + "'.");
+    throw ArgumentOutOfRangeException("index", "Child index " + std::to_string(index) + " is out of range for '" + Path() + "'.");
   }
   return children_[static_cast<size_t>(index)].get();
 }

@@ -23,8 +23,7 @@ namespace {
 void HttpThrowUnlessSuccess(const HttpResponse& response, const std::string& url) {
   if (response.IsSuccess()) return;
   throw HttpException(HttpErrorKind::Status, url,
-                      "HTTP GET " + url + " failed: the server answered with status " +
-                          std::to_string(response.statusCode) + ".",
+                      "HTTP GET " + url + " failed: the server answered with status " + std::to_string(response.statusCode) + ".",
                       response.statusCode);
 }
 }  // namespace

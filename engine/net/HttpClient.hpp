@@ -49,8 +49,7 @@ class HttpClient {
 
   // The blocking transfer the tasks run on a worker. `cancel` (may be null) aborts it when set;
   // an aborted transfer raises OperationCanceledException.
-  static HttpResponse PerformGet(const std::string& url, const HttpOptions& options,
-                                 const std::atomic<bool>* cancel = nullptr);
+  static HttpResponse PerformGet(const std::string& url, const HttpOptions& options, const std::atomic<bool>* cancel = nullptr);
 
   // True for addresses this client fetches: "http://" or "https://" (any letter case) and a host.
   static bool IsFetchableAddress(const std::string& url);

@@ -42,10 +42,8 @@ const CurlLibrary* HttpCurl() {
     static CurlLibrary curl;
     if (!HttpFind(library, "curl_global_init", curl.globalInit) || !HttpFind(library, "curl_easy_init", curl.easyInit) ||
         !HttpFind(library, "curl_easy_cleanup", curl.easyCleanup) ||
-        !HttpFind(library, "curl_easy_strerror", curl.easyStrerror) ||
-        !HttpFind(library, "curl_easy_setopt", curl.easySetopt) ||
-        !HttpFind(library, "curl_easy_perform", curl.easyPerform) ||
-        !HttpFind(library, "curl_easy_getinfo", curl.easyGetinfo))
+        !HttpFind(library, "curl_easy_strerror", curl.easyStrerror) || !HttpFind(library, "curl_easy_setopt", curl.easySetopt) ||
+        !HttpFind(library, "curl_easy_perform", curl.easyPerform) || !HttpFind(library, "curl_easy_getinfo", curl.easyGetinfo))
       return nullptr;  // the library stays loaded: unloading what may have run is not worth it
     curl.globalInit(CURL_GLOBAL_DEFAULT);
     return &curl;
@@ -102,11 +100,9 @@ std::string HttpDescribeError(const CurlLibrary& curl, CURLcode code, const char
 
 }  // namespace
 
-HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& options,
-                                    const std::atomic<bool>* cancel) {
+HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& options, const std::atomic<bool>* cancel) {
   if (!IsFetchableAddress(url)) {
-    throw HttpException(HttpErrorKind::InvalidAddress, url,
-                        "HTTP GET refused: '" + url + "' is not an http or https address.");
+    throw HttpException(HttpErrorKind::InvalidAddress, url, "HTTP GET refused: '" + url + "' is not an http or https address.");
   }
   const CurlLibrary* library = HttpCurl();
   if (library == nullptr) {
@@ -133,7 +129,7 @@ HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& o
   api.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
   api.easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
   api.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxResponseBytes));
-  api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on worker threads
+  api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);         // timeouts without signals: we run on worker threads
   api.easySetopt(h, CURLOPT_ACCEPT_ENCODING, "");  // the size limit applies to the decoded body
   api.easySetopt(h, CURLOPT_USERAGENT, "puddle/1.0");
   api.easySetopt(h, CURLOPT_WRITEFUNCTION, &HttpWriteBody);
@@ -153,7 +149,8 @@ HttpResponse HttpClient::PerformGet(const std::string& url, const HttpOptions& o
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_CONNECT:
-        throw HttpException(HttpErrorKind::Connect, url, prefix + "could not connect (" + HttpDescribeError(api, code, errorText) + ").");
+        throw HttpException(HttpErrorKind::Connect, url,
+                            prefix + "could not connect (" + HttpDescribeError(api, code, errorText) + ").");
       case CURLE_FILESIZE_EXCEEDED:
         throw HttpException(HttpErrorKind::TooLarge, url,
                             prefix + "the answer is larger than " + std::to_string(options.maxResponseBytes) + " bytes.");

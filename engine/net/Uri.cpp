@@ -20,8 +20,7 @@ bool Uri::TryParse(const std::string& text, Uri& out) {
   if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) return false;
   size_t colon = text.find("://");
   if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
-  if (!std::all_of(text.begin(), text.begin() + static_cast<long>(colon),
-                   [](unsigned char c) { return UriValidSchemeChar(c); }))
+  if (!std::all_of(text.begin(), text.begin() + static_cast<long>(colon), [](unsigned char c) { return UriValidSchemeChar(c); }))
     return false;
   Uri uri;
   uri.original_ = text;
@@ -32,8 +31,7 @@ bool Uri::TryParse(const std::string& text, Uri& out) {
   std::string authority = text.substr(authorityStart, authorityEnd - authorityStart);
   if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
   std::string host = authority;
-  if (size_t portColon = authority.rfind(':');
-      portColon != std::string::npos && authority.find(']') == std::string::npos) {
+  if (size_t portColon = authority.rfind(':'); portColon != std::string::npos && authority.find(']') == std::string::npos) {
     std::string port = authority.substr(portColon + 1);
     host = authority.substr(0, portColon);
     if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)) return false;

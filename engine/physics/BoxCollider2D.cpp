@@ -11,7 +11,7 @@ namespace puddle {
 namespace {
 // Box2D needs a box a little larger than its linear slop (5 mm) to stay solid.
 constexpr float kMinimumHalfExtent = 0.005f;
-}
+}  // namespace
 
 void BoxCollider2D::SetSize(Vector2 value) {
   if (detail::RejectNonFinite("collider size", {value.x, value.y})) return;

@@ -433,7 +433,8 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direct
     b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * length);
     world_->RayCast(&cast, p1, p2);
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
   return hits;
 }
 

@@ -79,7 +79,7 @@ class PhysicsWorld2D {
   struct PendingEvent {
     enum class Kind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit } kind;
     ContactSide a, b;
-    Vector2 relativeVelocity;  // of b relative to a
+    Vector2 relativeVelocity;              // of b relative to a
     std::vector<ContactPoint2D> contacts;  // normals from b towards a
   };
 

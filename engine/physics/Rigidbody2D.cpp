@@ -185,20 +185,16 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (detail::RejectNonFinite("force", {force.x, force.y})) return;
   b2Body* body = Body();
   if (!body) return;
-  if (mode == ForceMode2D::Impulse)
-    body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
-  else
-    body->ApplyForceToCenter({force.x, force.y}, true);
+  if (mode == ForceMode2D::Impulse) body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+  else body->ApplyForceToCenter({force.x, force.y}, true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (detail::RejectNonFinite("torque", {torque})) return;
   b2Body* body = Body();
   if (!body) return;
-  if (mode == ForceMode2D::Impulse)
-    body->ApplyAngularImpulse(torque, true);
-  else
-    body->ApplyTorque(torque, true);
+  if (mode == ForceMode2D::Impulse) body->ApplyAngularImpulse(torque, true);
+  else body->ApplyTorque(torque, true);
 }
 
 bool Rigidbody2D::IsAwake() const {

@@ -104,7 +104,8 @@ void RegisterContentFonts(const std::vector<std::filesystem::path>& roots) {
     if (!it.value().is_string()) throw ContentException("app.json: font '" + it.key() + "' must name a file");
     std::string path = FindInRoots(roots, it.value().get<std::string>());
     if (path.empty()) {
-      Log::Warning("Font '" + it.key() + "': " + it.value().get<std::string>() + " is not in the content; the system's font is used");
+      Log::Warning("Font '" + it.key() + "': " + it.value().get<std::string>() +
+                   " is not in the content; the system's font is used");
       continue;
     }
     FontLibrary::Register(it.key(), path);
@@ -112,7 +113,8 @@ void RegisterContentFonts(const std::vector<std::filesystem::path>& roots) {
 }
 
 std::string UsageText(const std::string& program) {
-  return "Usage: " + program + " [options]\n"
+  return "Usage: " + program +
+         " [options]\n"
          "  --headless            run without a window (fixed 1/60 s frames, as fast as possible)\n"
          "  --fullscreen          open the window full screen\n"
          "  --kiosk               kiosk mode: full screen, no pointer, closing asks the game first\n"
@@ -235,7 +237,8 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
     if (!cl.headless) ShowMessageBox("sdl", config.title.empty() ? config.name : config.title, config.alreadyRunningMessage);
     return 1;
   }
-  if (dataLock.GetState() == DataFolderLock::State::Unavailable) Log::Warning("No lock on the data folder: " + dataLock.Problem());
+  if (dataLock.GetState() == DataFolderLock::State::Unavailable)
+    Log::Warning("No lock on the data folder: " + dataLock.Problem());
 
   PlatformOptions popt;
   popt.screenWidth = cl.screenWidth;
@@ -348,9 +351,11 @@ int Application::Run(int argc, char** argv, ApplicationConfig config) {
       // A script that stopped early has not shown that its later checks hold.
       const bool complete = runner->ReachedEnd();
       if (!complete) {
-        const char* why = engine.QuitRequested() ? "the game quit" : windowClosed ? "the window was closed" : "the frame limit was reached";
-        std::cout << "the script did not reach its end (" << why << " after " << frames << (frames == 1 ? " frame" : " frames") << "); lines not run: "
-                  << JoinLines(runner->LinesNotRun()) << " (end a script early with a 'quit' line)\n";
+        const char* why = engine.QuitRequested() ? "the game quit"
+                          : windowClosed         ? "the window was closed"
+                                                 : "the frame limit was reached";
+        std::cout << "the script did not reach its end (" << why << " after " << frames << (frames == 1 ? " frame" : " frames")
+                  << "); lines not run: " << JoinLines(runner->LinesNotRun()) << " (end a script early with a 'quit' line)\n";
       }
       if (runner->FailureCount() > 0) {
         std::cout << runner->FailureCount() << " expectation(s) failed\n";

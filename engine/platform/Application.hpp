@@ -10,13 +10,13 @@
 namespace puddle {
 
 struct ApplicationConfig {
-  std::string name = "puddle";         // program and data folder name
-  std::string title;                   // window title (default: the name)
-  std::string version;                 // what --version prints after the name
-  std::string iconFile;                // window icon, a PNG path inside the content folders
+  std::string name = "puddle";  // program and data folder name
+  std::string title;            // window title (default: the name)
+  std::string version;          // what --version prints after the name
+  std::string iconFile;         // window icon, a PNG path inside the content folders
   // Told to the player who starts a second program on a data folder that one already uses.
   std::string alreadyRunningMessage = "This program is already running on this data folder.";
-  std::string firstScene;              // default: "firstScene" of <content>/app.json
+  std::string firstScene;  // default: "firstScene" of <content>/app.json
   std::vector<std::filesystem::path> contentRoots;
   bool developmentBuild = false;
   // The backend of a run with a screen ("sdl" on the desktop, "web" in a browser page).

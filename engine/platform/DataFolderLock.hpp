@@ -10,9 +10,9 @@ namespace puddle {
 class DataFolderLock {
  public:
   enum class State {
-    Held,            // this process has the folder
-    HeldElsewhere,   // another process has it
-    Unavailable,     // no lock file can be made there (a read-only folder): nothing is locked
+    Held,           // this process has the folder
+    HeldElsewhere,  // another process has it
+    Unavailable,    // no lock file can be made there (a read-only folder): nothing is locked
   };
 
   explicit DataFolderLock(const std::filesystem::path& folder, const std::string& fileName = ".lock");

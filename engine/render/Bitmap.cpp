@@ -32,8 +32,7 @@ bool IsPng(std::span<const uint8_t> bytes) {
 void CheckSize(int w, int h, const std::string& name) {
   // Checked before decoding: a picture of absurd size would otherwise allocate gigabytes.
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || static_cast<int64_t>(w) * h > 64 * 1024 * 1024)
-    throw ImageException("Picture '" + name + "' has an unsupported size " + std::to_string(w) + "x" +
-                         std::to_string(h) + ".");
+    throw ImageException("Picture '" + name + "' has an unsupported size " + std::to_string(w) + "x" + std::to_string(h) + ".");
 }
 
 // PNG through libpng straight into the picture's own pixels: a big atlas is never held twice.
@@ -110,8 +109,8 @@ bool WritePngRows(std::FILE* file, int width, int height, const std::function<vo
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     try {

@@ -21,9 +21,9 @@ class Camera : public Component {
   float orthographicSize = 5;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-  float depth = -1;             // cameras draw from low to high depth
-  Rect rect{0, 0, 1, 1};        // the viewport, as fractions of the screen
-  uint32_t cullingMask = ~0u;   // layers (bits) the camera shows
+  float depth = -1;            // cameras draw from low to high depth
+  Rect rect{0, 0, 1, 1};       // the viewport, as fractions of the screen
+  uint32_t cullingMask = ~0u;  // layers (bits) the camera shows
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
 

@@ -57,7 +57,8 @@ int Font::LineHeight(int pixelSize) {
 
 bool Font::Provides(char32_t codePoint) const {
   TTF_Font* ttf = AsTtf(font_);
-  return codePoint > 0xffff ? TTF_GlyphIsProvided32(ttf, codePoint) != 0 : TTF_GlyphIsProvided(ttf, static_cast<Uint16>(codePoint)) != 0;
+  return codePoint > 0xffff ? TTF_GlyphIsProvided32(ttf, codePoint) != 0
+                            : TTF_GlyphIsProvided(ttf, static_cast<Uint16>(codePoint)) != 0;
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {

@@ -71,7 +71,8 @@ class FontLibrary {
 // UTF-8 to code points; malformed bytes become U+FFFD instead of failing.
 std::u32string DecodeUtf8(std::string_view text);
 
-PUDDLE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight)
+PUDDLE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter,
+            LowerRight)
 
 struct PlacedGlyph {
   const Font::Glyph* glyph;

@@ -89,8 +89,7 @@ std::vector<IntRect> DamageGrid::Rectangles() const {
           {bounds_.x + c0 * kDamageTile, bounds_.y + row * kDamageTile, (c1 - c0) * kDamageTile, kDamageTile}, bounds_);
       if (!bands.empty() && bands.back().x == px.x && bands.back().width == px.width && bands.back().YMax() == px.y)
         bands.back().height += px.height;
-      else
-        bands.push_back(px);
+      else bands.push_back(px);
     }
     return bands;
   }

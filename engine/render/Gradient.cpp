@@ -4,14 +4,11 @@
 
 namespace puddle {
 
-Gradient::Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas, GradientMode mode)
-    : mode_(mode) {
+Gradient::Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas, GradientMode mode) : mode_(mode) {
   SetKeys(std::move(colors), std::move(alphas));
 }
 
-Gradient Gradient::TwoColors(Color from, Color to) {
-  return Gradient({{from, 0}, {to, 1}}, {{from.a, 0}, {to.a, 1}});
-}
+Gradient Gradient::TwoColors(Color from, Color to) { return Gradient({{from, 0}, {to, 1}}, {{from.a, 0}, {to.a, 1}}); }
 
 void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
   for (auto& k : colors) k.time = Mathf::Clamp01(k.time);
@@ -41,10 +38,12 @@ Value SampleGradientKeys(const std::vector<Key>& keys, float t, GradientMode mod
 
 Color Gradient::Evaluate(float t) const {
   t = Mathf::Clamp01(t);
-  Color c = SampleGradientKeys(colors_, t, mode_, Color::White(), [](const GradientColorKey& k) { return k.color; },
-                   [](Color a, Color b, float u) { return Color::Lerp(a, b, u); });
-  float a = SampleGradientKeys(alphas_, t, mode_, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; },
-                   [](float x, float y, float u) { return x + (y - x) * u; });
+  Color c = SampleGradientKeys(
+      colors_, t, mode_, Color::White(), [](const GradientColorKey& k) { return k.color; },
+      [](Color a, Color b, float u) { return Color::Lerp(a, b, u); });
+  float a = SampleGradientKeys(
+      alphas_, t, mode_, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; },
+      [](float x, float y, float u) { return x + (y - x) * u; });
   return {c.r, c.g, c.b, a};
 }
 

@@ -195,7 +195,8 @@ void ParticleSystem::Record(RenderContext& context) const {
     float life = Mathf::Clamp01(p.age / p.lifetime);
     Color c = p.color;
     if (colorOverLifetime.enabled) c = c * colorOverLifetime.color.Evaluate(life);
-    float size = p.size * (sizeOverLifetime.enabled ? Mathf::LerpUnclamped(sizeOverLifetime.start, sizeOverLifetime.end, life) : 1.0f);
+    float size =
+        p.size * (sizeOverLifetime.enabled ? Mathf::LerpUnclamped(sizeOverLifetime.start, sizeOverLifetime.end, life) : 1.0f);
     if (c.a <= 0 || size <= 0) continue;
     RasterQuad quad;
     quad.texture = &texture->Raster();

@@ -52,10 +52,10 @@ class ParticleSystem : public SortedRenderer {
     float startDelay = 0;
     MinMaxFloat startLifetime = 5;
     MinMaxFloat startSpeed = 5;
-    MinMaxFloat startSize = 1;          // world units across
-    MinMaxFloat startRotation = 0;      // degrees
+    MinMaxFloat startSize = 1;      // world units across
+    MinMaxFloat startRotation = 0;  // degrees
     MinMaxColor startColor;
-    float gravityModifier = 0;          // times 9.81 units/s² downwards
+    float gravityModifier = 0;  // times 9.81 units/s² downwards
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     bool playOnAwake = true;
     int maxParticles = 1000;
@@ -71,9 +71,9 @@ class ParticleSystem : public SortedRenderer {
     static void Bind(Binder<ShapeModule>& b);
     bool enabled = true;
     ParticleShape shape = ParticleShape::Cone;
-    float radius = 1;   // particles start within this distance of the centre
-    float angle = 25;   // cone: half-angle around the object's up direction
-    float arc = 360;    // circle: the directions used, counter-clockwise from the object's right
+    float radius = 1;  // particles start within this distance of the centre
+    float angle = 25;  // cone: half-angle around the object's up direction
+    float arc = 360;   // circle: the directions used, counter-clockwise from the object's right
   };
   struct ColorOverLifetimeModule {
     static void Bind(Binder<ColorOverLifetimeModule>& b);
@@ -144,8 +144,8 @@ class ParticleSystem : public SortedRenderer {
   bool stopped_ = false;
   bool paused_ = false;
   bool finished_ = false;
-  float time_ = 0;         // since Play, before the start delay is taken off
-  float emitCarry_ = 0;    // fraction of a particle owed by the steady rate
+  float time_ = 0;       // since Play, before the start delay is taken off
+  float emitCarry_ = 0;  // fraction of a particle owed by the steady rate
 };
 
 }  // namespace puddle

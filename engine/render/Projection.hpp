@@ -14,9 +14,9 @@ struct Ray {
 };
 
 struct OrthographicProjection {
-  Vector3 position;              // the camera's world position
-  float orthographicSize = 5;    // half the visible height in world units
-  Rect pixelRect{0, 0, 1, 1};    // the viewport in screen pixels
+  Vector3 position;            // the camera's world position
+  float orthographicSize = 5;  // half the visible height in world units
+  Rect pixelRect{0, 0, 1, 1};  // the viewport in screen pixels
   float nearClipPlane = 0.3f;
 
   float Aspect() const { return pixelRect.height > 0 ? pixelRect.width / pixelRect.height : 1.0f; }

@@ -31,7 +31,7 @@ using namespace raster_spans;
 struct QuadWalk {
   double ia, ib, ic, id, itx, ity;
   double rx, ry, w, h;  // the local region walked
-  int y0, y1;  // rows, clipped
+  int y0, y1;           // rows, clipped
 
   // False when the quad is degenerate or entirely outside the clip.
   bool Setup(const Matrix3x2& m, const Rect& region, const IntRect& clip) {
@@ -148,8 +148,7 @@ Rect QuadRegion(const RasterQuad& quad) {
 namespace {
 
 bool IsPixelAligned(const Matrix3x2& m) {
-  return m.a == 1.0f && m.d == 1.0f && m.b == 0.0f && m.c == 0.0f && m.tx == std::floor(m.tx) &&
-         m.ty == std::floor(m.ty);
+  return m.a == 1.0f && m.d == 1.0f && m.b == 0.0f && m.c == 0.0f && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
 }
 
 }  // namespace
@@ -208,8 +207,7 @@ RasterTexture RasterTexture::FromStraight(Bitmap&& image) {
     } else if (a == 0) {
       tex.texels[i] = 0;  // keeps "skip transparent" exact and bilinear edges clean
     } else {
-      tex.texels[i] = Mul255((p >> 16) & 0xff, a) | (Mul255((p >> 8) & 0xff, a) << 8) | (Mul255(p & 0xff, a) << 16) |
-                      (a << 24);
+      tex.texels[i] = Mul255((p >> 16) & 0xff, a) | (Mul255((p >> 8) & 0xff, a) << 8) | (Mul255(p & 0xff, a) << 16) | (a << 24);
     }
   }
   return tex;
@@ -391,9 +389,8 @@ void Draw(Framebuffer& target, const RasterQuad& quad, const IntRect& clipIn) {
     const uint8_t* mask = quad.mask == MaskTest::None ? nullptr : target.MaskRow(y) + x0;
     // The pixels [from, to) of the span, in the runs the mask lets through.
     auto part = [&](SpanFn span, int from, int to) {
-      ForEachVisibleRun(mask, quad.mask, from, to, [&](int a, int b) {
-        span(row + a, b - a, Advance(fs, ds, a), Advance(ft, dt, a), ds, dt, setup);
-      });
+      ForEachVisibleRun(mask, quad.mask, from, to,
+                        [&](int a, int b) { span(row + a, b - a, Advance(fs, ds, a), Advance(ft, dt, a), ds, dt, setup); });
     };
     if (hi <= lo) {
       part(clamped, 0, n);

@@ -23,9 +23,7 @@ struct IntRect {
   constexpr int XMax() const { return x + width; }
   constexpr int YMax() const { return y + height; }
   constexpr bool Empty() const { return width <= 0 || height <= 0; }
-  constexpr bool Contains(const IntRect& o) const {
-    return o.x >= x && o.y >= y && o.XMax() <= XMax() && o.YMax() <= YMax();
-  }
+  constexpr bool Contains(const IntRect& o) const { return o.x >= x && o.y >= y && o.XMax() <= XMax() && o.YMax() <= YMax(); }
   constexpr bool Overlaps(const IntRect& o) const {
     return !Empty() && !o.Empty() && o.x < XMax() && x < o.XMax() && o.y < YMax() && y < o.YMax();
   }
@@ -83,7 +81,7 @@ struct RasterQuad {
   // Fill effects draw a fraction of a sprite this way.
   Rect region;
   Matrix3x2 toTarget;
-  uint32_t tint = 0xffffffffu;             // a premultiplied drawing word; white leaves texels unchanged
+  uint32_t tint = 0xffffffffu;  // a premultiplied drawing word; white leaves texels unchanged
   Sampling sampling = Sampling::Bilinear;
   MaskTest mask = MaskTest::None;
 };
@@ -107,8 +105,8 @@ class RenderQueue {
     uint8_t alphaCutoff = 0;
     uint32_t color = 0;
     RasterQuad quad;
-    IntRect clip;                // in framebuffer pixels: no pixel outside it is touched
-    uint64_t textureStamp = 0;   // the texels drawn, as they were when recorded
+    IntRect clip;               // in framebuffer pixels: no pixel outside it is touched
+    uint64_t textureStamp = 0;  // the texels drawn, as they were when recorded
 
     // Same drawing, pixel for pixel (compares texture stamps, never reads the texture).
     bool SameAs(const Command& other) const;

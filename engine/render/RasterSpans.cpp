@@ -82,7 +82,6 @@ void DrawSpanPortable(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds
   }
 }
 
-
 // Upright bilinear spans (backgrounds, most sprites): the span stays between two texel rows, so
 // the rows are blended vertically once per texel, then each pixel blends two neighbours of that
 // blended row across. Every kernel blends in this order, so any part of a span gives the same bytes.
@@ -90,7 +89,7 @@ struct RowBlend {
   const uint32_t* top;
   const uint32_t* bottom;
   uint32_t fy;
-  int lo = 0, hi = -1;         // texel columns held in `blended`
+  int lo = 0, hi = -1;  // texel columns held in `blended`
   const uint32_t* blended = nullptr;
 
   uint32_t At(int x) const {
@@ -192,8 +191,10 @@ inline __m128i Bilinear1(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
   const __m128i zero = _mm_setzero_si128();
   const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (256 - fx)));
   // Lanes [a.c, b.c] per channel: one multiply-add per channel gives a * (256 - fx) + b * fx.
-  __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))), zero);
-  __m128i cd = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d))), zero);
+  __m128i ab =
+      _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))), zero);
+  __m128i cd =
+      _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d))), zero);
   __m128i top = _mm_srli_epi32(_mm_madd_epi16(ab, wx), 8);
   __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(cd, wx), 8);
   const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
@@ -280,10 +281,10 @@ void DrawSpanSse2(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds, in
       if (flat0 && flat1) {
         texel = Widen2(p0.a, p1.a);
       } else {
-        __m128i t0 = flat0 ? _mm_unpacklo_epi16(Widen2(p0.a, 0), _mm_setzero_si128())
-                           : Bilinear1(p0.a, p0.b, p0.c, p0.d, p0.fx, p0.fy);
-        __m128i t1 = flat1 ? _mm_unpacklo_epi16(Widen2(p1.a, 0), _mm_setzero_si128())
-                           : Bilinear1(p1.a, p1.b, p1.c, p1.d, p1.fx, p1.fy);
+        __m128i t0 =
+            flat0 ? _mm_unpacklo_epi16(Widen2(p0.a, 0), _mm_setzero_si128()) : Bilinear1(p0.a, p0.b, p0.c, p0.d, p0.fx, p0.fy);
+        __m128i t1 =
+            flat1 ? _mm_unpacklo_epi16(Widen2(p1.a, 0), _mm_setzero_si128()) : Bilinear1(p1.a, p1.b, p1.c, p1.d, p1.fx, p1.fy);
         texel = _mm_packs_epi32(t0, t1);
       }
     } else {
@@ -315,10 +316,10 @@ void BlendRowsSse2(RowBlend& row) {
   for (; k + 4 <= n; k += 4) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
     __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
-    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), g),
-                                              _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), f)), 8);
-    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), g),
-                                              _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), f)), 8);
+    __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), g), _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), f)), 8);
+    __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), g), _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), f)), 8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer.data() + k), _mm_packus_epi16(lo, hi));
   }
   for (; k < n; ++k) buffer[static_cast<size_t>(k)] = Lerp2(top[k], bottom[k], row.fy);
@@ -413,7 +414,8 @@ void DrawRowSpanSse2(uint32_t* dst, int count, int32_t s, int32_t t, int32_t ds,
       a = Lanes4(a0, a1, a2, a3);
       b = Lanes4(b0, b1, b2, b3);
       const __m128i f = _mm_and_si128(_mm_srli_epi32(Lanes4(static_cast<uint32_t>(s0), static_cast<uint32_t>(s1),
-                                                            static_cast<uint32_t>(s2), static_cast<uint32_t>(s3)), 8),
+                                                            static_cast<uint32_t>(s2), static_cast<uint32_t>(s3)),
+                                                     8),
                                       _mm_set1_epi32(0xff));
       SpreadWeights(f, fLo, fHi);
     }

@@ -85,8 +85,8 @@ const RenderQueue& RenderSystem::Record(int width, int height) {
     if (clip.Empty()) continue;
     if (camera->clearFlags == CameraClearFlags::SolidColor)
       queue_.Clear(PremultipliedRgba(camera->backgroundColor.WithAlpha(1)), clip);
-    RenderContext context{queue_, all.width, all.height, clip,
-                          screenToTarget * camera->Projection().WorldToScreenMatrix(), camera};
+    RenderContext context{queue_, all.width, all.height, clip, screenToTarget * camera->Projection().WorldToScreenMatrix(),
+                          camera};
     queue_.ClearMask(clip);
     for (const SpriteMask* mask : scene.masks) mask->RecordMask(context);
     std::vector<const Renderable2D*> visible;

@@ -169,7 +169,8 @@ Catalog::Prepared PrepareAtlas(const CatalogEntry& entry) {
   atlas->pixelsPerUnit = doc.value("pixelsPerUnit", 100.0f);
   if (!(atlas->pixelsPerUnit > 0)) throw CatalogException(entry.address, where + ": \"pixelsPerUnit\" must be positive.");
   try {
-    atlas->drawn = DecodeTextureFile(entry.path.parent_path() / doc["texture"].get<std::string>(), AtlasStem(entry.path) + ".atlas");
+    atlas->drawn =
+        DecodeTextureFile(entry.path.parent_path() / doc["texture"].get<std::string>(), AtlasStem(entry.path) + ".atlas");
   } catch (const CatalogException& e) {
     // Name what was asked for: the sprite, not only the atlas behind it.
     throw CatalogException(entry.address, "Sprite '" + entry.address + "': " + e.what());

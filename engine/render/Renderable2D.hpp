@@ -12,8 +12,8 @@ struct RenderContext {
   RenderQueue& queue;
   int targetWidth = 0;
   int targetHeight = 0;
-  IntRect clip;                // the area being drawn, in framebuffer pixels
-  Matrix3x2 worldToTarget;     // world units to framebuffer pixels (y down)
+  IntRect clip;                    // the area being drawn, in framebuffer pixels
+  Matrix3x2 worldToTarget;         // world units to framebuffer pixels (y down)
   const Camera* camera = nullptr;  // null while drawing screen overlays
 
   // Screen points (pixels, origin bottom-left) to framebuffer pixels.

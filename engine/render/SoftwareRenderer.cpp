@@ -121,7 +121,6 @@ void PlayRange(const std::vector<Command>& commands, size_t begin, size_t first,
   }
 }
 
-
 // Frames must keep their first commands this long before those join the static layers.
 constexpr int kStableFramesToGrow = 30;
 
@@ -136,8 +135,7 @@ static bool LayersStillHold(const Framebuffer::StaticLayers& layers, const std::
   return true;
 }
 
-void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::vector<Command>& played,
-                                          Framebuffer& target) {
+void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::vector<Command>& played, Framebuffer& target) {
   Framebuffer::StaticLayers& layers = target.Layers();
   const std::vector<Command>& commands = frame.Commands();
   const IntRect bounds = target.Bounds();
@@ -156,8 +154,7 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::v
     const size_t stable = *std::min_element(layers.recentRuns.begin(), layers.recentRuns.end());
     const size_t have = layers.commands.size();
     size_t grow = have;
-    while (grow < stable && commands[grow].kind == RenderQueue::Kind::Draw && commands[grow].quad.mask == MaskTest::None)
-      ++grow;
+    while (grow < stable && commands[grow].kind == RenderQueue::Kind::Draw && commands[grow].quad.mask == MaskTest::None) ++grow;
     if (grow == have) return;
     Framebuffer& base = *layers.pixels;
     workers_->PlayAreas(std::span<const IntRect>(&bounds, 1),
@@ -176,9 +173,8 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::v
   }
   if (!layers.pixels) layers.pixels = std::make_unique<Framebuffer>(bounds.width, bounds.height);
   Framebuffer& base = *layers.pixels;
-  workers_->PlayAreas(std::span<const IntRect>(&bounds, 1), [&](const IntRect& band) {
-    PlayOne(played[cover], base, IntRect::Intersect(played[cover].clip, band));
-  });
+  workers_->PlayAreas(std::span<const IntRect>(&bounds, 1),
+                      [&](const IntRect& band) { PlayOne(played[cover], base, IntRect::Intersect(played[cover].clip, band)); });
   layers.commands.assign(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(cover + 1));
   layers.firstLayer = cover;
   layers.recentRuns.clear();
@@ -187,8 +183,8 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::v
 FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target) {
   const IntRect bounds = target.Bounds();
   const std::vector<Command>& commands = frame.Commands();
-  FrameDamage damage = target.ShowsRecordedFrame() ? DiffFrames(target.ShownFrame(), commands, bounds)
-                                                   : FrameDamage::Whole(bounds);
+  FrameDamage damage =
+      target.ShowsRecordedFrame() ? DiffFrames(target.ShownFrame(), commands, bounds) : FrameDamage::Whole(bounds);
   if (damage.Empty()) {
     // A still frame began as the one before all through.
     auto& runs = target.Layers().recentRuns;

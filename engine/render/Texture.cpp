@@ -33,14 +33,14 @@ Ref<Texture> Texture::Create(int width, int height) { return RuntimeAssets::Add(
 
 void Texture::CheckPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height())
-    throw ArgumentOutOfRangeException("x, y", "Pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                                                  ") is outside the " + std::to_string(Width()) + "x" +
-                                                  std::to_string(Height()) + " texture.");
+    throw ArgumentOutOfRangeException("x, y", "Pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
+                                                  std::to_string(Width()) + "x" + std::to_string(Height()) + " texture.");
 }
 
 void Texture::CheckWritable() const {
   if (!readable_)
-    throw InvalidOperationException("Texture '" + Address() + "' is loaded content and read-only; draw into a texture made by code.");
+    throw InvalidOperationException("Texture '" + Address() +
+                                    "' is loaded content and read-only; draw into a texture made by code.");
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -152,11 +152,10 @@ Sprite::Sprite(Ref<Texture> texture, IntRect rect, Vector2 pivot, float pixelsPe
   Texture* t = texture.Get();
   if (t == nullptr) throw ArgumentNullException("A sprite needs a texture.");
   if (rect.Empty() || rect.x < 0 || rect.y < 0 || rect.XMax() > t->Width() || rect.YMax() > t->Height())
-    throw ArgumentOutOfRangeException("rect", "Sprite rectangle (" + std::to_string(rect.x) + ", " +
-                                                  std::to_string(rect.y) + ", " + std::to_string(rect.width) + ", " +
-                                                  std::to_string(rect.height) + ") is outside its " +
-                                                  std::to_string(t->Width()) + "x" + std::to_string(t->Height()) +
-                                                  " texture.");
+    throw ArgumentOutOfRangeException("rect", "Sprite rectangle (" + std::to_string(rect.x) + ", " + std::to_string(rect.y) +
+                                                  ", " + std::to_string(rect.width) + ", " + std::to_string(rect.height) +
+                                                  ") is outside its " + std::to_string(t->Width()) + "x" +
+                                                  std::to_string(t->Height()) + " texture.");
   if (!(pixelsPerUnit > 0)) throw ArgumentOutOfRangeException("pixelsPerUnit", "Pixels per unit must be positive.");
 }
 
@@ -176,13 +175,12 @@ Matrix3x2 Sprite::TexelToLocal() const {
 }
 
 void Sprite::SetBorder(const SpriteBorder& border) {
-  if (border.left < 0 || border.top < 0 || border.right < 0 || border.bottom < 0 ||
-      border.left + border.right > rect_.width || border.top + border.bottom > rect_.height)
-    throw ArgumentOutOfRangeException("border", "Sprite border (" + std::to_string(border.left) + ", " +
-                                                    std::to_string(border.top) + ", " + std::to_string(border.right) +
-                                                    ", " + std::to_string(border.bottom) + ") does not fit its " +
-                                                    std::to_string(rect_.width) + "x" + std::to_string(rect_.height) +
-                                                    " rectangle.");
+  if (border.left < 0 || border.top < 0 || border.right < 0 || border.bottom < 0 || border.left + border.right > rect_.width ||
+      border.top + border.bottom > rect_.height)
+    throw ArgumentOutOfRangeException(
+        "border", "Sprite border (" + std::to_string(border.left) + ", " + std::to_string(border.top) + ", " +
+                      std::to_string(border.right) + ", " + std::to_string(border.bottom) + ") does not fit its " +
+                      std::to_string(rect_.width) + "x" + std::to_string(rect_.height) + " rectangle.");
   border_ = border;
 }
 

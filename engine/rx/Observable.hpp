@@ -111,22 +111,41 @@ class Observable {
   auto Select(F f) const -> Observable<std::decay_t<std::invoke_result_t<F, const T&>>> {
     using U = std::decay_t<std::invoke_result_t<F, const T&>>;
     return Lift<U>([f](const Observer<U>& down, std::shared_ptr<detail::StageState> st) {
-      return Observer<T>{[down, f, st](const T& v) { if (!st->stopped) down.OnNext(f(v)); },
-                         [down, st](std::exception_ptr e) { if (!st->stopped) { st->stopped = true; down.OnError(e); } },
-                         [down, st] { if (!st->stopped) { st->stopped = true; down.OnCompleted(); } }};
+      return Observer<T>{[down, f, st](const T& v) {
+                           if (!st->stopped) down.OnNext(f(v));
+                         },
+                         [down, st](std::exception_ptr e) {
+                           if (!st->stopped) {
+                             st->stopped = true;
+                             down.OnError(e);
+                           }
+                         },
+                         [down, st] {
+                           if (!st->stopped) {
+                             st->stopped = true;
+                             down.OnCompleted();
+                           }
+                         }};
     });
   }
 
   Observable<T> Where(std::function<bool(const T&)> pred) const {
     return Lift<T>([pred](const Observer<T>& down, std::shared_ptr<detail::StageState> st) {
-      return Observer<T>{[down, pred, st](const T& v) { if (!st->stopped && pred(v)) down.OnNext(v); },
+      return Observer<T>{[down, pred, st](const T& v) {
+                           if (!st->stopped && pred(v)) down.OnNext(v);
+                         },
                          ForwardError(down, st), ForwardCompleted(down, st)};
     });
   }
 
   Observable<T> Do(std::function<void(const T&)> action) const {
     return Lift<T>([action](const Observer<T>& down, std::shared_ptr<detail::StageState> st) {
-      return Observer<T>{[down, action, st](const T& v) { if (!st->stopped) { action(v); down.OnNext(v); } },
+      return Observer<T>{[down, action, st](const T& v) {
+                           if (!st->stopped) {
+                             action(v);
+                             down.OnNext(v);
+                           }
+                         },
                          ForwardError(down, st), ForwardCompleted(down, st)};
     });
   }
@@ -134,7 +153,10 @@ class Observable {
   // The first `count` items, then completion.
   Observable<T> Take(int count) const {
     if (count <= 0) {
-      return Observable<T>([](const Observer<T>& down) { down.OnCompleted(); return Disposable{}; });
+      return Observable<T>([](const Observer<T>& down) {
+        down.OnCompleted();
+        return Disposable{};
+      });
     }
     return Lift<T>([count](const Observer<T>& down, std::shared_ptr<detail::StageState> st) {
       auto left = std::make_shared<int>(count);
@@ -158,7 +180,10 @@ class Observable {
       auto left = std::make_shared<int>(count);
       return Observer<T>{[down, st, left](const T& v) {
                            if (st->stopped) return;
-                           if (*left > 0) { --*left; return; }
+                           if (*left > 0) {
+                             --*left;
+                             return;
+                           }
                            down.OnNext(v);
                          },
                          ForwardError(down, st), ForwardCompleted(down, st)};
@@ -204,8 +229,18 @@ class Observable {
                              *last = v;
                            }
                          },
-                         [down, st](std::exception_ptr e) { if (!st->stopped) { st->stopped = true; down.OnError(e); } },
-                         [down, st] { if (!st->stopped) { st->stopped = true; down.OnCompleted(); } }};
+                         [down, st](std::exception_ptr e) {
+                           if (!st->stopped) {
+                             st->stopped = true;
+                             down.OnError(e);
+                           }
+                         },
+                         [down, st] {
+                           if (!st->stopped) {
+                             st->stopped = true;
+                             down.OnCompleted();
+                           }
+                         }};
     });
   }
 
@@ -244,7 +279,9 @@ class Observable {
                                              },
                                              {}});
       if (st->stopped) return Disposable{};
-      st->SetUpstream(self.Subscribe(Observer<T>{[st, down](const T& v) { if (!st->stopped) down.OnNext(v); },
+      st->SetUpstream(self.Subscribe(Observer<T>{[st, down](const T& v) {
+                                                   if (!st->stopped) down.OnNext(v);
+                                                 },
                                                  [st, down, trigger](std::exception_ptr e) {
                                                    if (st->stopped) return;
                                                    st->stopped = true;
@@ -281,7 +318,9 @@ class Observable {
       if (sources.empty()) down.OnCompleted();
       for (const auto& src : sources) {
         if (st->stopped) break;
-        subs->Add(src.Subscribe(Observer<T>{[st, down](const T& v) { if (!st->stopped) down.OnNext(v); },
+        subs->Add(src.Subscribe(Observer<T>{[st, down](const T& v) {
+                                              if (!st->stopped) down.OnNext(v);
+                                            },
                                             [st, down, subs](std::exception_ptr e) {
                                               if (st->stopped) return;
                                               st->stopped = true;
@@ -311,11 +350,19 @@ class Observable {
     });
   }
   static Observable<T> Empty() {
-    return Observable<T>([](const Observer<T>& down) { down.OnCompleted(); return Disposable{}; });
+    return Observable<T>([](const Observer<T>& down) {
+      down.OnCompleted();
+      return Disposable{};
+    });
   }
-  static Observable<T> Never() { return Observable<T>([](const Observer<T>&) { return Disposable{}; }); }
+  static Observable<T> Never() {
+    return Observable<T>([](const Observer<T>&) { return Disposable{}; });
+  }
   static Observable<T> Throw(std::exception_ptr e) {
-    return Observable<T>([e](const Observer<T>& down) { down.OnError(e); return Disposable{}; });
+    return Observable<T>([e](const Observer<T>& down) {
+      down.OnError(e);
+      return Disposable{};
+    });
   }
 
  private:

@@ -13,7 +13,9 @@ void ChimeLoop::Bind(Binder<ChimeLoop>& b) {
   b.Field("played", &ChimeLoop::played);
 }
 
-void ChimeLoop::Start() { Invoke([this] { Chime(); }, interval); }
+void ChimeLoop::Start() {
+  Invoke([this] { Chime(); }, interval);
+}
 
 void ChimeLoop::Chime() {
   auto* source = Owner().GetComponent<AudioSource>();

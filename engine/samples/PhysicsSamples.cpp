@@ -32,7 +32,9 @@ void Nudger::Bind(Binder<Nudger>& b) {
   b.Field("nudges", &Nudger::nudges);
 }
 
-void Nudger::Start() { Invoke([this] { Nudge(); }, interval); }
+void Nudger::Start() {
+  Invoke([this] { Nudge(); }, interval);
+}
 
 void Nudger::Nudge() {
   for (Rigidbody2D* rb : Owner().GetComponentsInChildren<Rigidbody2D>()) {

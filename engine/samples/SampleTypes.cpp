@@ -20,7 +20,9 @@ void Blinker::Bind(Binder<Blinker>& b) {
   b.Field("switches", &Blinker::switches);
 }
 
-void Blinker::Start() { Invoke([this] { Toggle(); }, period); }
+void Blinker::Start() {
+  Invoke([this] { Toggle(); }, period);
+}
 
 void Blinker::Toggle() {
   if (SceneObject* t = target.Get()) t->SetActive(!t->ActiveSelf());

@@ -56,8 +56,7 @@ CancellationTokenRegistration CancellationToken::Register(std::function<void()> 
 }
 
 CancellationTokenSource::CancellationTokenSource()
-    : state_(std::make_shared<detail::CancelState>()),
-      links_(std::make_shared<std::vector<CancellationTokenRegistration>>()) {}
+    : state_(std::make_shared<detail::CancelState>()), links_(std::make_shared<std::vector<CancellationTokenRegistration>>()) {}
 
 void CancellationTokenSource::Cancel() {
   auto keep = state_;  // a callback may drop the last owner of this source

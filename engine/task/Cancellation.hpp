@@ -26,8 +26,7 @@ struct CancelState {
 class CancellationTokenRegistration {
  public:
   CancellationTokenRegistration() = default;
-  CancellationTokenRegistration(std::weak_ptr<detail::CancelState> state, uint64_t id)
-      : state_(std::move(state)), id_(id) {}
+  CancellationTokenRegistration(std::weak_ptr<detail::CancelState> state, uint64_t id) : state_(std::move(state)), id_(id) {}
   CancellationTokenRegistration(CancellationTokenRegistration&& o) noexcept { *this = std::move(o); }
   CancellationTokenRegistration& operator=(CancellationTokenRegistration&& o) noexcept {
     if (this != &o) {

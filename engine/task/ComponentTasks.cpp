@@ -16,8 +16,7 @@ bool IsGone(const Ref<Component>& owner) {
   return false;
 }
 
-Task<void> WaitThenTask(Ref<Component> owner, CancellationToken ownerToken, Task<void> wait,
-                        std::function<void()> action) {
+Task<void> WaitThenTask(Ref<Component> owner, CancellationToken ownerToken, Task<void> wait, std::function<void()> action) {
   co_await AttachCancellation(std::move(wait), ownerToken);
   if (IsGone(owner)) co_return;
   action();

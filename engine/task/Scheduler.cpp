@@ -80,8 +80,7 @@ FrameScheduler& FrameScheduler::Current() {
 
 bool FrameScheduler::HasCurrent() { return g_current != nullptr; }
 
-std::shared_ptr<FrameScheduler::WaitNode> FrameScheduler::Wait(std::coroutine_handle<> handle,
-                                                               std::function<bool()> ready,
+std::shared_ptr<FrameScheduler::WaitNode> FrameScheduler::Wait(std::coroutine_handle<> handle, std::function<bool()> ready,
                                                                const CancellationToken& token) {
   auto node = std::make_shared<WaitNode>();
   node->ready = std::move(ready);

@@ -53,8 +53,7 @@ class FrameScheduler {
 
   // Suspends `handle` until `ready()` holds at an async phase or `token` is cancelled (then it resumes at
   // once with node->canceled set).
-  std::shared_ptr<WaitNode> Wait(std::coroutine_handle<> handle, std::function<bool()> ready,
-                                 const CancellationToken& token);
+  std::shared_ptr<WaitNode> Wait(std::coroutine_handle<> handle, std::function<bool()> ready, const CancellationToken& token);
 
   // One pass of the async phase: resumes main-thread hand-backs and every wait whose condition holds.
   void RunAsyncPhase();

@@ -140,15 +140,12 @@ class [[nodiscard]] Task {
   Awaiter operator co_await() const noexcept { return Awaiter{state_}; }
 
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  static Task FromResult(U value) {
+  requires(!std::is_void_v<U>) static Task FromResult(U value) {
     auto s = std::make_shared<detail::TaskState<T>>();
     s->SetValue(std::move(value));
     return Task(s);
   }
-  static Task CompletedTask()
-    requires std::is_void_v<T>
-  {
+  static Task CompletedTask() requires std::is_void_v<T> {
     auto s = std::make_shared<detail::TaskState<void>>();
     s->SetValue();
     return Task(s);

@@ -56,9 +56,7 @@ SwitchToWorkerThreadAwaiter SwitchToWorkerThread() { return {}; }
 
 bool SwitchToMainThreadAwaiter::await_ready() const { return FrameScheduler::Current().IsMainThread(); }
 
-void SwitchToMainThreadAwaiter::await_suspend(std::coroutine_handle<> h) {
-  FrameScheduler::Current().PostToMainThread(h);
-}
+void SwitchToMainThreadAwaiter::await_suspend(std::coroutine_handle<> h) { FrameScheduler::Current().PostToMainThread(h); }
 
 SwitchToMainThreadAwaiter SwitchToMainThread() { return {}; }
 

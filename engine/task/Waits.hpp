@@ -25,9 +25,7 @@ class ConditionAwaiter {
     if (token_.IsCancellationRequested()) return true;
     return checkNow_ && ready_();
   }
-  void await_suspend(std::coroutine_handle<> h) {
-    node_ = FrameScheduler::Current().Wait(h, std::move(ready_), token_);
-  }
+  void await_suspend(std::coroutine_handle<> h) { node_ = FrameScheduler::Current().Wait(h, std::move(ready_), token_); }
   void await_resume() {
     if (token_.IsCancellationRequested() || (node_ && node_->canceled)) throw OperationCanceledException();
   }
@@ -48,8 +46,7 @@ detail::ConditionAwaiter Yield(CancellationToken token = {});
 // Resumes once `frames` frames have begun after this one (0: at once).
 detail::ConditionAwaiter WaitFrames(int frames, CancellationToken token = {});
 // Resumes once the frame times of the following frames add up to `seconds`.
-detail::ConditionAwaiter WaitSeconds(double seconds, DelayType type = DelayType::DeltaTime,
-                                     CancellationToken token = {});
+detail::ConditionAwaiter WaitSeconds(double seconds, DelayType type = DelayType::DeltaTime, CancellationToken token = {});
 detail::ConditionAwaiter WaitSeconds(double seconds, CancellationToken token);
 // Resumes when `condition` holds (checked at once, then every async phase).
 detail::ConditionAwaiter WaitUntil(std::function<bool()> condition, CancellationToken token = {});

@@ -199,7 +199,9 @@ void PlayableDirector::AddNotificationReceiver(int output, Ref<INotificationRece
   AddUniqueReceiver(tracks_[static_cast<size_t>(output)].receivers, receiver);
 }
 
-void PlayableDirector::AddNotificationReceiver(Ref<INotificationReceiver> receiver) { AddUniqueReceiver(globalReceivers_, receiver); }
+void PlayableDirector::AddNotificationReceiver(Ref<INotificationReceiver> receiver) {
+  AddUniqueReceiver(globalReceivers_, receiver);
+}
 
 void PlayableDirector::RemoveNotificationReceiver(Ref<INotificationReceiver> receiver) {
   auto drop = [&](std::vector<Ref<INotificationReceiver>>& list) {
@@ -209,9 +211,7 @@ void PlayableDirector::RemoveNotificationReceiver(Ref<INotificationReceiver> rec
   for (auto& rt : tracks_) drop(rt.receivers);
 }
 
-void PlayableDirector::EvaluateFrame() {
-  playback_.Tick(unscaledTime_ ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-}
+void PlayableDirector::EvaluateFrame() { playback_.Tick(unscaledTime_ ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
 
 // ---- graph ---------------------------------------------------------------------------------
 
@@ -219,8 +219,8 @@ void PlayableDirector::ResolveTrack(TrackRuntime& rt) {
   auto it = bindings_.find(rt.track->name);
   rt.object = it == bindings_.end() ? Ref<SceneObject>() : it->second;
   if (!rt.object && rt.track->type != TrackType::Signal) {
-    WarnAnimationProblemOnce("timeline \"" + playback_.Definition()->name + "\" on \"" + Owner().Name() +
-                             "\": track \"" + rt.track->name + "\" is not bound");
+    WarnAnimationProblemOnce("timeline \"" + playback_.Definition()->name + "\" on \"" + Owner().Name() + "\": track \"" +
+                             rt.track->name + "\" is not bound");
   }
   if (SceneObject* o = rt.object.Get()) rt.initialActive = o->ActiveSelf();
   rt.clipBindings.assign(rt.track->clips.size(), ClipBinding());
@@ -296,8 +296,8 @@ void PlayableDirector::EvaluateAnimationTrack(TrackRuntime& rt, double time) {
   const size_t index = static_cast<size_t>(clip - rt.track->clips.data());
   auto* asset = dynamic_cast<const AnimationPlayableAsset*>(clip->asset.get());
   if (!asset || !asset->clip) {
-    WarnAnimationProblemOnce("timeline \"" + playback_.Definition()->name + "\": track \"" + rt.track->name +
-                             "\" clip \"" + clip->displayName + "\" has no animation clip" +
+    WarnAnimationProblemOnce("timeline \"" + playback_.Definition()->name + "\": track \"" + rt.track->name + "\" clip \"" +
+                             clip->displayName + "\" has no animation clip" +
                              (asset ? " \"" + asset->clipAddress + "\"" : std::string()));
     return;
   }
@@ -368,15 +368,10 @@ void PlayableDirector::EvaluateAt(double time) {
         if (o->ActiveSelf() != shown) o->SetActive(shown);
         break;
       }
-      case TrackType::Animation:
-        EvaluateAnimationTrack(rt, time);
-        break;
+      case TrackType::Animation: EvaluateAnimationTrack(rt, time); break;
       case TrackType::Audio:
-      case TrackType::Control:
-        EvaluateRunningClipTrack(rt, time);
-        break;
-      case TrackType::Signal:
-        break;
+      case TrackType::Control: EvaluateRunningClipTrack(rt, time); break;
+      case TrackType::Signal: break;
     }
   }
   NotifyAnimatedComponents(touched_);

@@ -86,7 +86,7 @@ class PlayableDirector final : public Component, public AnimationEvaluated, priv
     const TrackDefinition* track = nullptr;
     Ref<SceneObject> object;
     bool initialActive = false;
-    int runningClip = -1;  // audio and control tracks: the clip now started
+    int runningClip = -1;                   // audio and control tracks: the clip now started
     std::vector<ClipBinding> clipBindings;  // animation tracks, per clip, resolved on first use
     std::vector<bool> clipBound;
     std::vector<Ref<INotificationReceiver>> receivers;

@@ -52,8 +52,7 @@ const TimelineClip* LatestStartedClip(const TrackDefinition& track, double time)
 namespace {
 
 TrackType ParseTrackType(const std::string& s, const std::string& where) {
-  for (TrackType t : {TrackType::Activation, TrackType::Animation, TrackType::Signal, TrackType::Audio,
-                      TrackType::Control})
+  for (TrackType t : {TrackType::Activation, TrackType::Animation, TrackType::Signal, TrackType::Audio, TrackType::Control})
     if (s == TrackTypeName(t)) return t;
   Fail(where, "unknown track type \"" + s + "\" (activation, animation, signal, audio or control)");
 }
@@ -63,8 +62,7 @@ std::shared_ptr<PlayableAsset> ParseClipAsset(TrackType type, const nlohmann::js
   const nlohmann::json& p = a.is_null() ? kEmpty : a;
   if (!p.is_object()) Fail(where, "a clip's \"asset\" must be an object");
   switch (type) {
-    case TrackType::Activation:
-      return std::make_shared<ActivationPlayableAsset>();
+    case TrackType::Activation: return std::make_shared<ActivationPlayableAsset>();
     case TrackType::Animation: {
       auto asset = std::make_shared<AnimationPlayableAsset>();
       asset->clipAddress = anim_json::RequiredString(p, "clip", where);
@@ -85,8 +83,7 @@ std::shared_ptr<PlayableAsset> ParseClipAsset(TrackType type, const nlohmann::js
       asset->activate = anim_json::OptionalBool(p, "activate", true, where);
       return asset;
     }
-    case TrackType::Signal:
-      break;
+    case TrackType::Signal: break;
   }
   Fail(where, "a signal track has markers, not clips");
 }

@@ -62,8 +62,8 @@ struct TimelineClip {
 
 struct SignalMarker {
   double time = 0;
-  std::string method;     // bound method called on the receiver's components
-  EventArgument argument;  // none, or one int, float or string
+  std::string method;        // bound method called on the receiver's components
+  EventArgument argument;    // none, or one int, float or string
   bool retroactive = false;  // fires when the player jumps past it (SetTime)
   bool emitOnce = false;     // in loop mode, only on the first pass
 };

@@ -8,8 +8,7 @@
 
 namespace puddle {
 
-std::vector<std::string> LintTimeline(const TimelineDefinition& timeline,
-                                      const std::map<std::string, SceneObject*>& bindings) {
+std::vector<std::string> LintTimeline(const TimelineDefinition& timeline, const std::map<std::string, SceneObject*>& bindings) {
   std::vector<std::string> problems;
   const std::string where = "timeline \"" + timeline.name + "\"";
   for (const TrackDefinition& track : timeline.tracks) {
@@ -37,8 +36,8 @@ std::vector<std::string> LintTimeline(const TimelineDefinition& timeline,
       case TrackType::Signal:
         for (const SignalMarker& m : track.markers)
           if (!SomeComponentBinds(*bound, m.method))
-            problems.push_back(whereTrack + "signal \"" + m.method + "\" names a method no component of \"" +
-                               bound->Name() + "\" binds");
+            problems.push_back(whereTrack + "signal \"" + m.method + "\" names a method no component of \"" + bound->Name() +
+                               "\" binds");
         break;
       case TrackType::Audio: {
         if (!HasTimelineAudioOutput(*bound)) problems.push_back(whereTrack + "\"" + bound->Name() + "\" has no audio source");
@@ -50,8 +49,7 @@ std::vector<std::string> LintTimeline(const TimelineDefinition& timeline,
         break;
       }
       case TrackType::Activation:
-      case TrackType::Control:
-        break;
+      case TrackType::Control: break;
     }
   }
   return problems;

@@ -13,7 +13,6 @@ namespace puddle {
 // Tracks without a binding in `bindings` (output name → object), animation clips checked against their
 // bound object, signals no component of the bound receiver binds, audio tracks bound to objects
 // without an audio source.
-std::vector<std::string> LintTimeline(const TimelineDefinition& timeline,
-                                      const std::map<std::string, SceneObject*>& bindings);
+std::vector<std::string> LintTimeline(const TimelineDefinition& timeline, const std::map<std::string, SceneObject*>& bindings);
 
 }  // namespace puddle

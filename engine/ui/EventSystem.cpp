@@ -167,8 +167,8 @@ void EventSystem::ProcessPress(PointerEventData& data, SceneObject* hitObject) {
   data.pointerPressRaycast = data.pointerCurrentRaycast;
   if (data.pointerEnter != hit) HandleExitAndEnter(data, hit.Get());
 
-  SceneObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-      hit.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  SceneObject* pressed =
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   // Something that only clicks still counts as pressed, so that its click arrives.
   if (pressed == nullptr) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.Get());
   Ref<SceneObject> pressedRef(pressed);

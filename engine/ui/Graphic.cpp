@@ -176,8 +176,7 @@ void Image::RecordGraphic(RenderContext& context, const Matrix3x2& localToTarget
   if (fill < 1) {
     if (fillMethod == puddle::FillMethod::Horizontal)
       quad.region = fillOrigin == 1 ? puddle::Rect{(1 - fill) * tw, 0, fill * tw, th} : puddle::Rect{0, 0, fill * tw, th};
-    else
-      quad.region = fillOrigin == 1 ? puddle::Rect{0, 0, tw, fill * th} : puddle::Rect{0, (1 - fill) * th, tw, fill * th};
+    else quad.region = fillOrigin == 1 ? puddle::Rect{0, 0, tw, fill * th} : puddle::Rect{0, (1 - fill) * th, tw, fill * th};
   }
   context.queue.Draw(quad, context.clip);
 }
@@ -217,15 +216,15 @@ void Text::RecordGraphic(RenderContext& context, const Matrix3x2& localToTarget,
   Font* f = ResolveFont();
   if (f == nullptr) return;
   // Pixels per unit of the text's own space: glyphs are rasterised at the size they appear.
-  double k = std::sqrt(std::fabs(static_cast<double>(localToTarget.a) * localToTarget.d -
-                                 static_cast<double>(localToTarget.b) * localToTarget.c));
+  double k = std::sqrt(
+      std::fabs(static_cast<double>(localToTarget.a) * localToTarget.d - static_cast<double>(localToTarget.b) * localToTarget.c));
   if (!(k > 1e-6) || !std::isfinite(k)) return;
   int pixelSize = static_cast<int>(std::clamp(std::lround(fontSize * k), 1L, 1000L));
   puddle::Rect r = LocalRect();
   float boxWidth = static_cast<float>(r.width * k), boxHeight = static_cast<float>(r.height * k);
-  std::string key = std::to_string(pixelSize) + '|' + std::to_string(boxWidth) + '|' + std::to_string(boxHeight) +
-                    '|' + std::to_string(static_cast<int>(alignment)) + '|' + (wrap ? '1' : '0') + '|' +
-                    std::to_string(lineSpacing) + '|' + text;
+  std::string key = std::to_string(pixelSize) + '|' + std::to_string(boxWidth) + '|' + std::to_string(boxHeight) + '|' +
+                    std::to_string(static_cast<int>(alignment)) + '|' + (wrap ? '1' : '0') + '|' + std::to_string(lineSpacing) +
+                    '|' + text;
   if (key != layoutKey_) {
     layout_ = LayoutText(*f, text, boxWidth, boxHeight, {pixelSize, alignment, wrap, lineSpacing});
     layoutKey_ = std::move(key);

@@ -18,7 +18,7 @@ struct RaycastResult {
   float distance = 0;
   int sortingLayer = 0;  // drawing rank of the sorting layer
   int sortingOrder = 0;
-  int depth = 0;         // drawing order inside a canvas (higher is on top)
+  int depth = 0;  // drawing order inside a canvas (higher is on top)
   Vector2 screenPosition;
   Vector3 worldPosition;
   bool IsValid() const { return gameObject != nullptr; }
@@ -30,7 +30,7 @@ class PointerEventData {
  public:
   int pointerId = 0;
   PointerButton button = PointerButton::Left;
-  Vector2 position;       // screen pixels, origin bottom-left
+  Vector2 position;  // screen pixels, origin bottom-left
   Vector2 delta;
   Vector2 pressPosition;
   RaycastResult pointerCurrentRaycast;

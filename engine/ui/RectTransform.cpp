@@ -42,8 +42,8 @@ void RectTransform::LayoutHierarchy() {
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
   const Matrix3x2& m = Owner().LocalToWorldMatrix();
   float z = Owner().Position().z;
-  Vector2 p[4] = {{rect_.XMin(), rect_.YMin()}, {rect_.XMin(), rect_.YMax()}, {rect_.XMax(), rect_.YMax()},
-                  {rect_.XMax(), rect_.YMin()}};
+  Vector2 p[4] = {
+      {rect_.XMin(), rect_.YMin()}, {rect_.XMin(), rect_.YMax()}, {rect_.XMax(), rect_.YMax()}, {rect_.XMax(), rect_.YMin()}};
   for (int i = 0; i < 4; ++i) {
     Vector2 w = m.MultiplyPoint(p[i]);
     corners[i] = {w.x, w.y, z};

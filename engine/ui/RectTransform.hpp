@@ -44,7 +44,10 @@ class RectTransform : public Component {
   // Lays out only this element.
   void ApplyLayout();
   // Sets the rectangle directly (the canvas does this for its own root).
-  void SetDrivenRect(const puddle::Rect& rect) { rect_ = rect; driven_ = true; }
+  void SetDrivenRect(const puddle::Rect& rect) {
+    rect_ = rect;
+    driven_ = true;
+  }
   bool IsDriven() const { return driven_; }
 
  protected:

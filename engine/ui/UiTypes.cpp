@@ -152,7 +152,8 @@ std::optional<Rect> ScreenRectOf(const Ref<SceneObject>& ref) {
     Camera* cam = Camera::Main();
     if (cam == nullptr) return std::nullopt;
     Rect b = sprite->WorldBounds();
-    const Vector3 corners[4] = {{b.XMin(), b.YMin(), 0}, {b.XMin(), b.YMax(), 0}, {b.XMax(), b.YMax(), 0}, {b.XMax(), b.YMin(), 0}};
+    const Vector3 corners[4] = {
+        {b.XMin(), b.YMin(), 0}, {b.XMin(), b.YMax(), 0}, {b.XMax(), b.YMax(), 0}, {b.XMax(), b.YMin(), 0}};
     for (int i = 0; i < 4; ++i) {
       Vector3 p = cam->WorldToScreenPoint(corners[i]);
       points[i] = {p.x, p.y};

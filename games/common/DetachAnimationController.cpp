@@ -9,8 +9,8 @@ void DetachAnimationController::Awake() {
   for (const auto& a : animatorList) {
     if (!a) continue;
     if (!original_.emplace(a, a->Controller()).second)
-      throw puddle::InvalidOperationException("DetachAnimationController on '" + Owner().Path() +
-                                              "' lists the animator of '" + a->Owner().Path() + "' twice.");
+      throw puddle::InvalidOperationException("DetachAnimationController on '" + Owner().Path() + "' lists the animator of '" +
+                                              a->Owner().Path() + "' twice.");
   }
   if (!timelinePlayer) return;
   auto player = timelinePlayer;

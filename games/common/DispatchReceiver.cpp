@@ -20,7 +20,8 @@ void DispatchReceiver::SetDispatches(std::vector<std::string> names) {
   std::set<std::string, std::less<>> seen;
   for (const std::string& name : names) {
     if (name.size() <= kPrefix.size() || !name.starts_with(kPrefix))
-      throw puddle::ArgumentException("\"" + name + "\" is no Dispatch… name: receiver operations are named \"Dispatch\" followed by what happened.");
+      throw puddle::ArgumentException(
+          "\"" + name + "\" is no Dispatch… name: receiver operations are named \"Dispatch\" followed by what happened.");
     if (!seen.insert(name).second) throw puddle::ArgumentException("\"" + name + "\" is listed twice.");
   }
   // Subjects of names kept stay, with their subscribers.
@@ -36,9 +37,8 @@ puddle::Subject<puddle::MethodArgument>& DispatchReceiver::SubjectFor(std::strin
   if (it == subjects_.end()) {
     std::string listed;
     for (const std::string& n : dispatches_) listed += (listed.empty() ? "" : ", ") + n;
-    throw puddle::InvalidOperationException("The dispatch receiver on \"" + Owner().Path() + "\" has no \"" +
-                                            std::string(name) + "\" (its scene lists: " +
-                                            (listed.empty() ? "nothing" : listed) + ").");
+    throw puddle::InvalidOperationException("The dispatch receiver on \"" + Owner().Path() + "\" has no \"" + std::string(name) +
+                                            "\" (its scene lists: " + (listed.empty() ? "nothing" : listed) + ").");
   }
   return it->second;
 }

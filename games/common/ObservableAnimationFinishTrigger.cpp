@@ -14,8 +14,7 @@ puddle::Ref<puddle::Animator> ObservableAnimationFinishTrigger::Animator() {
 puddle::StateMachineEventReporter& ObservableAnimationFinishTrigger::Reporter() {
   auto a = Animator();
   if (!a)
-    throw puddle::InvalidOperationException("ObservableAnimationFinishTrigger on '" + Owner().Path() +
-                                            "' has no animator.");
+    throw puddle::InvalidOperationException("ObservableAnimationFinishTrigger on '" + Owner().Path() + "' has no animator.");
   // The reporter lives with the animator; a cached one is only trusted while that animator lives.
   if (reporter_ == nullptr || reporterAnimator_ != a) {
     reporter_ = a->GetBehaviour<puddle::StateMachineEventReporter>();
@@ -34,12 +33,8 @@ bool ObservableAnimationFinishTrigger::IsStateUnfinished(const std::string& stat
   auto it = status_->finished.find(stateName);
   return it != status_->finished.end() && !it->second;
 }
-void ObservableAnimationFinishTrigger::MarkStateFinished(const std::string& stateName) {
-  status_->finished[stateName] = true;
-}
-void ObservableAnimationFinishTrigger::MarkStateUnfinished(const std::string& stateName) {
-  status_->finished[stateName] = false;
-}
+void ObservableAnimationFinishTrigger::MarkStateFinished(const std::string& stateName) { status_->finished[stateName] = true; }
+void ObservableAnimationFinishTrigger::MarkStateUnfinished(const std::string& stateName) { status_->finished[stateName] = false; }
 void ObservableAnimationFinishTrigger::ClearFinishStatus() { status_->finished.clear(); }
 
 namespace {
@@ -49,12 +44,13 @@ void ReArmOnFirst(const puddle::Observable<puddle::AnimatorStateInfo>& events,
                   const std::string& stateName, puddle::CompositeDisposable& group, std::shared_ptr<void> keepAlive) {
   auto done = std::make_shared<bool>(false);
   auto subscription = std::make_shared<puddle::Disposable>();
-  *subscription = events.Subscribe([done, subscription, match, &finished, stateName, keepAlive](const puddle::AnimatorStateInfo& s) {
-    if (*done || !match(s)) return;
-    *done = true;
-    finished[stateName] = false;
-    subscription->Dispose();
-  });
+  *subscription =
+      events.Subscribe([done, subscription, match, &finished, stateName, keepAlive](const puddle::AnimatorStateInfo& s) {
+        if (*done || !match(s)) return;
+        *done = true;
+        finished[stateName] = false;
+        subscription->Dispose();
+      });
   if (*done) subscription->Dispose();
   group.Add(*subscription);
 }
@@ -77,8 +73,9 @@ puddle::Observable<puddle::Unit> ObservableAnimationFinishTrigger::OnAnimationSt
       if (it == status->finished.end() || it->second) return;
       it->second = true;
       // Re-armed when this run of the state is left.
-      ReArmOnFirst(exits, [stateName](const puddle::AnimatorStateInfo& e) { return e.name == stateName; },
-                   status->finished, stateName, status->markUnfinished, status);
+      ReArmOnFirst(
+          exits, [stateName](const puddle::AnimatorStateInfo& e) { return e.name == stateName; }, status->finished, stateName,
+          status->markUnfinished, status);
       down.OnNext(puddle::Unit{});
     });
   });
@@ -97,15 +94,15 @@ puddle::Observable<puddle::Unit> ObservableAnimationFinishTrigger::OnAnimationSt
       if (it == status->finished.end() || it->second) return;
       it->second = true;
       // Re-armed when another state begins (a re-entry of the same state does not count).
-      ReArmOnFirst(enters, [stateName](const puddle::AnimatorStateInfo& e) { return e.name != stateName; },
-                   status->finished, stateName, status->markUnfinished, status);
+      ReArmOnFirst(
+          enters, [stateName](const puddle::AnimatorStateInfo& e) { return e.name != stateName; }, status->finished, stateName,
+          status->markUnfinished, status);
       down.OnNext(puddle::Unit{});
     });
   });
 }
 
-puddle::Observable<puddle::Unit> ObservableAnimationFinishTrigger::DidAnimationAsObservable(
-    const std::string& stateName) {
+puddle::Observable<puddle::Unit> ObservableAnimationFinishTrigger::DidAnimationAsObservable(const std::string& stateName) {
   PrepareStateFinishStatus(stateName);
   return OnAnimationStateAchieveEndAsObservable(stateName).Merge(OnAnimationStateExitAsObservable(stateName));
 }

@@ -9,9 +9,7 @@ namespace Quibblo::Common {
 class SpriteRendererGroup : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Common.SpriteRendererGroup";
-  static void Bind(puddle::BinderOf<SpriteRendererGroup> auto& b) {
-    b.Field("alpha", &SpriteRendererGroup::alpha);
-  }
+  static void Bind(puddle::BinderOf<SpriteRendererGroup> auto& b) { b.Field("alpha", &SpriteRendererGroup::alpha); }
 
   float Alpha() const { return alpha; }
   void SetAlpha(float value);
@@ -22,7 +20,9 @@ class SpriteRendererGroup : public puddle::Component {
   float alpha = 1;
 
  protected:
-  void Awake() override { Invoke([this] { ApplyAlpha(); }, 0); }
+  void Awake() override {
+    Invoke([this] { ApplyAlpha(); }, 0);
+  }
 };
 
 }  // namespace Quibblo::Common

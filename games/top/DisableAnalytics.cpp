@@ -10,7 +10,7 @@
 void DisableAnalytics::OnRuntimeMethodLoad() {
   // Each switch with the value that means "collect nothing"; only switches the platform has are set.
   static const std::pair<const char*, bool> kOffValues[] = {
-      {"analytics", false},           {"deviceStats", false}, {"limitUserTracking", true},
+      {"analytics", false},           {"deviceStats", false},          {"limitUserTracking", true},
       {"initializeOnStartup", false}, {"performanceReporting", false},
   };
   if (puddle::Engine::HasCurrent()) {

@@ -20,11 +20,11 @@ namespace Quibblo::Top {
 class SceneManager : public puddle::Component {
  public:
   // The value names of the three scene enumerations are the scene names.
-  PUDDLE_NESTED_ENUM(GameSceneName, Game01, Game02, Game03, Game04, Game05, Game06, Game07, Game08, Game09, Game10,
-                     Game11, Game12, Game13, Game14, Game15, Game16, Game17, Game18)
+  PUDDLE_NESTED_ENUM(GameSceneName, Game01, Game02, Game03, Game04, Game05, Game06, Game07, Game08, Game09, Game10, Game11,
+                     Game12, Game13, Game14, Game15, Game16, Game17, Game18)
   PUDDLE_NESTED_ENUM(TopSceneName, Top)
-  PUDDLE_NESTED_ENUM(SettingsSceneName, TopSettings, FAQ, License, PrivacyPolicy, Terms, TimerSettings, Tokushohou,
-                     TopParent, TopSound)
+  PUDDLE_NESTED_ENUM(SettingsSceneName, TopSettings, FAQ, License, PrivacyPolicy, Terms, TimerSettings, Tokushohou, TopParent,
+                     TopSound)
   PUDDLE_NESTED_ENUM(SceneType, Game, Top, Settings)
   PUDDLE_NESTED_ENUM(MenuStatus, Close, Open)
   PUDDLE_NESTED_ENUM(CurtainStatus, Close, Open)

@@ -40,8 +40,7 @@ puddle::Task<void> PlayTimelineAsync(puddle::Ref<puddle::PlayableDirector> timel
   if (!timeline) co_return;
   timeline->SetTime(0);
   timeline->Play();
-  co_await puddle::WaitWhile(
-      [timeline] { return timeline && timeline->State() == puddle::PlayState::Playing; }, token);
+  co_await puddle::WaitWhile([timeline] { return timeline && timeline->State() == puddle::PlayState::Playing; }, token);
 }
 
 bool IsParentalGateVisible() { return Quibblo::Trellin::UI::ParentalGatePanel::OnVisible(); }

@@ -43,9 +43,8 @@ std::string_view SchemeOf(std::string_view url) {
   std::size_t colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return {};
   std::string_view scheme = url.substr(0, colon);
-  bool ok = std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-  });
+  bool ok = std::all_of(scheme.begin(), scheme.end(),
+                        [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
   return ok ? scheme : std::string_view{};
 }
 

@@ -127,9 +127,7 @@ void Run(Helper& h, const overlay::Command& c) {
       h.policy = NavigationPolicy();
       webkit_web_view_load_uri(h.view, "about:blank");
       return;
-    case overlay::CommandKind::Quit:
-      gtk_main_quit();
-      return;
+    case overlay::CommandKind::Quit: gtk_main_quit(); return;
   }
 }
 
@@ -201,8 +199,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
       }
       return FALSE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -42,10 +42,8 @@ TEST(ContentLocation, ABuildTreeProgramReadsTheListBesideItOrAFewFoldersUp) {
     MakeDirs(dir, {c.executable});
     if (!c.listAt.empty()) dir.Write(c.listAt + "/" + kBuildTreeContentFile, "/src/content\r\n\n/build/content\n");
     const auto roots = FindContentRoots(dir.Path() / c.executable);
-    if (c.found)
-      EXPECT_EQ(roots, (std::vector<fs::path>{"/src/content", "/build/content"})) << c.what;
-    else
-      EXPECT_TRUE(roots.empty()) << c.what;
+    if (c.found) EXPECT_EQ(roots, (std::vector<fs::path>{"/src/content", "/build/content"})) << c.what;
+    else EXPECT_TRUE(roots.empty()) << c.what;
   }
 }
 

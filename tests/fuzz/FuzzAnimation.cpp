@@ -22,15 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     switch (data[0] % 3) {
-      case 0:
-        puddle::ParseAnimationClip(document, "Fuzz.clip.json");
-        break;
-      case 1:
-        puddle::ParseControllerDefinition(document, "Fuzz.controller.json");
-        break;
-      default:
-        puddle::ParseTimelineDefinition(document, "Fuzz.timeline.json");
-        break;
+      case 0: puddle::ParseAnimationClip(document, "Fuzz.clip.json"); break;
+      case 1: puddle::ParseControllerDefinition(document, "Fuzz.controller.json"); break;
+      default: puddle::ParseTimelineDefinition(document, "Fuzz.timeline.json"); break;
     }
   } catch (const puddle::Exception&) {
   } catch (const nlohmann::json::exception&) {

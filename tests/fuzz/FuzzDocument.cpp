@@ -44,7 +44,8 @@ struct World {
       std::error_code ec;
       std::filesystem::remove_all(removeAtExit, ec);
     });
-    Write("Slime.layout.json", R"({"objects":[{"name":"Slime","components":[{"type":"puddle.SpriteRenderer"}],"children":[{"name":"Body"}]}]})");
+    Write("Slime.layout.json",
+          R"({"objects":[{"name":"Slime","components":[{"type":"puddle.SpriteRenderer"}],"children":[{"name":"Body"}]}]})");
     Write("Loop.layout.json", R"({"objects":[{"name":"Loop","children":[{"layout":"Loop"}]}]})");
     Write("Ping.layout.json", R"({"objects":[{"name":"Ping","children":[{"layout":"Pong"}]}]})");
     Write("Pong.layout.json", R"({"objects":[{"layout":"Ping"}]})");

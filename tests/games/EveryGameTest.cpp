@@ -33,8 +33,7 @@ TEST_F(EveryGameTest, EachSceneLoadsAndPlaysWithoutAnError) {
     const std::string scene = slime::GameSceneName(number);
     SCOPED_TRACE(scene);
     errors.clear();
-    ASSERT_TRUE(Catalog().Contains(scene)) << "content/games/game" << scene.substr(4) << "/ has no " << scene
-                                           << ".scene.json";
+    ASSERT_TRUE(Catalog().Contains(scene)) << "content/games/game" << scene.substr(4) << "/ has no " << scene << ".scene.json";
     LoadScene(scene);
     ASSERT_NE(Engine().ActiveScene(), nullptr);
     EXPECT_EQ(Engine().ActiveScene()->Name(), scene);

@@ -23,7 +23,7 @@ TEST(NavigationPolicy, LetsPagesGoToTheWebAndToLocalPagesBesideTheShownOneOnly) 
       {"http://example.org/", true},
       {"HTTPS://example.org/", true},
       {"about:blank", true},
-      {"file:///opt/slime/content/top/faq", false},   // the folder itself lists files
+      {"file:///opt/slime/content/top/faq", false},  // the folder itself lists files
       {"file:///opt/slime/content/top/faq/", false},
       {"file:///opt/slime/content/top/faq/../privacy.html", false},
       {"file:///opt/slime/content/top/faq/%2e%2e/privacy.html", false},

@@ -34,9 +34,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::map<std::string, std::function<void(const Arguments&)>> commands = {
-        {"render-svg", RunRenderSvg},   {"pack-atlas", RunPackAtlas},   {"recipe", RunRecipe},
-        {"score", RunScore},            {"speak", RunSpeak},            {"speak-names", RunSpeakNames},
-        {"contact-sheet", RunContactSheet}, {"sound-sheet", RunSoundSheet},
+        {"render-svg", RunRenderSvg},
+        {"pack-atlas", RunPackAtlas},
+        {"recipe", RunRecipe},
+        {"score", RunScore},
+        {"speak", RunSpeak},
+        {"speak-names", RunSpeakNames},
+        {"contact-sheet", RunContactSheet},
+        {"sound-sheet", RunSoundSheet},
     };
     const auto command = commands.find(argv[1]);
     if (command == commands.end()) {

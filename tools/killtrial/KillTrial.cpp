@@ -165,7 +165,8 @@ TrialResults RunKillTrial(const TrialOptions& options, const fs::path& self) {
       acknowledged = check.generation;
     } else {
       ++results.lost;
-      problem("the file holds generation " + std::to_string(check.generation) + ", the last save was " + std::to_string(acknowledged));
+      problem("the file holds generation " + std::to_string(check.generation) + ", the last save was " +
+              std::to_string(acknowledged));
     }
     results.lastGeneration = acknowledged;
 

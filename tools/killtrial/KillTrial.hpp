@@ -23,7 +23,7 @@ struct TrialResults {
   int savesCompletedBeforeKills = 0;
   int keptOld = 0, tookNew = 0;  // the file after a kill: the last completed save, or the one under way
   int torn = 0, lost = 0, failedStarts = 0;
-  int interruptedWrites = 0;     // kills that left the temporary file of a save behind
+  int interruptedWrites = 0;  // kills that left the temporary file of a save behind
   int gameStarts = 0, gameStartsFailed = 0;
   long long lastGeneration = 0;
   std::string firstProblem;

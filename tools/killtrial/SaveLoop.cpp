@@ -56,7 +56,8 @@ int RunSaveLoop(const std::filesystem::path& dataDir, long long saves) {
   std::fflush(stdout);
   for (long long i = 0; saves < 0 || i < saves; ++i) {
     ++generation;
-    store->Set(GenerationRecord{generation, std::vector<long long>(static_cast<size_t>(EntriesOfGeneration(generation)), generation)});
+    store->Set(
+        GenerationRecord{generation, std::vector<long long>(static_cast<size_t>(EntriesOfGeneration(generation)), generation)});
     auto save = store->SaveAsync();
     while (!save.IsCompleted()) engine.Step(1.0f / 60.0f);
     save.GetResult();

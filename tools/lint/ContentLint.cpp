@@ -22,11 +22,11 @@ using puddle::Json;
 
 namespace {
 
-const std::vector<std::string> kSlimeColors = {"LightBlue", "Orange", "White", "Cream", "LightGreen", "Green", "Yellow",
-                                               "BlueGreen", "Blue", "Pink", "Magenta", "Red", "Purple", "Gray"};
+const std::vector<std::string> kSlimeColors = {"LightBlue", "Orange", "White", "Cream",   "LightGreen", "Green",  "Yellow",
+                                               "BlueGreen", "Blue",   "Pink",  "Magenta", "Red",        "Purple", "Gray"};
 const std::vector<std::string> kSlimeTypes = {"Normal", "Fizzet", "Drossel", "Crovan"};
-const std::vector<std::string> kSlimeParts = {"Body", "CheekBase", "CheekLine", "Mouth", "CrownBase", "CrownOrnament",
-                                              "CrownSkullCap1", "CrownSkullCap2"};
+const std::vector<std::string> kSlimeParts = {"Body",      "CheekBase",     "CheekLine",      "Mouth",
+                                              "CrownBase", "CrownOrnament", "CrownSkullCap1", "CrownSkullCap2"};
 constexpr const char* kColorSetClass = "Quibblo.Common.Slime.SlimeColorSetData";
 constexpr const char* kNameSetClass = "Quibblo.Common.Slime.SlimeNameSetData";
 
@@ -94,7 +94,8 @@ private:
                 if (it.key() == "layout" && it.value().is_string()) {
                     const std::string layout = it.value().get<std::string>();
                     const auto* target = catalog_.Find(layout);
-                    if (!target || target->kind != ".layout.json") Report(document, child, "unknown layout address '" + layout + "'");
+                    if (!target || target->kind != ".layout.json")
+                        Report(document, child, "unknown layout address '" + layout + "'");
                     continue;
                 }
                 CheckReferences(document, it.value(), child);
@@ -181,7 +182,8 @@ private:
                 missing += (missing.empty() ? "" : ", ") + std::string(code);
             }
             if (!missing.empty()) {
-                Report(document, where, "text \"" + text->text + "\" has characters its font " + font->Path() + " lacks: " + missing);
+                Report(document, where,
+                       "text \"" + text->text + "\" has characters its font " + font->Path() + " lacks: " + missing);
             }
         }
     }
@@ -242,7 +244,8 @@ private:
                 continue;
             }
             seen.insert(color);
-            if (!set.contains("eyeOutline") || !set["eyeOutline"].is_boolean()) Report(document, color, "eyeOutline must be true or false");
+            if (!set.contains("eyeOutline") || !set["eyeOutline"].is_boolean())
+                Report(document, color, "eyeOutline must be true or false");
             std::set<std::string> parts;
             for (const auto& pc : set.value("partsColorList", Json::array())) {
                 const std::string part = pc.value("parts", std::string());

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     try {
         std::vector<slime::lint::StyleProblem> problems;
         if (write) {
-            for (const auto& file : slime::lint::ApplyJsonStyle(paths, problems)) std::cout << "formatted " << file.string() << "\n";
+            for (const auto& file : slime::lint::ApplyJsonStyle(paths, problems))
+                std::cout << "formatted " << file.string() << "\n";
         } else {
             problems = slime::lint::CheckJsonStyle(paths);
         }

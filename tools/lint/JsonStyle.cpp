@@ -124,9 +124,7 @@ std::string FormatJson(const ordered_json& value, const JsonStyle& style) {
     return out + "\n";
 }
 
-std::string FormatJsonText(std::string_view text, const JsonStyle& style) {
-    return FormatJson(ordered_json::parse(text), style);
-}
+std::string FormatJsonText(std::string_view text, const JsonStyle& style) { return FormatJson(ordered_json::parse(text), style); }
 
 std::vector<StyleProblem> CheckJsonStyle(const std::vector<fs::path>& paths, const JsonStyle& style) {
     std::vector<StyleProblem> problems;

@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
         std::vector<slime::lint::StyleProblem> styleProblems;
         if (!styled.empty()) styleProblems = slime::lint::CheckJsonStyle(styled);
         for (const auto& p : styleProblems) std::cout << p.file.string() << ": " << p.message << "\n";
-        std::cout << "content-lint: " << catalog.Entries().size() << " addresses checked, " << problems.size()
-                  << " problem(s)";
+        std::cout << "content-lint: " << catalog.Entries().size() << " addresses checked, " << problems.size() << " problem(s)";
         if (!styled.empty()) std::cout << ", " << styleProblems.size() << " document(s) out of style";
         std::cout << "\n";
         return problems.empty() && styleProblems.empty() ? 0 : 1;

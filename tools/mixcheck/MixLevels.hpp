@@ -14,10 +14,10 @@ constexpr float kLimiterKnee = 0.9f;
 
 struct Levels {
     double seconds = 0.0;
-    double rmsDb = -120.0;       // over the whole capture
-    double peak = 0.0;           // largest absolute sample
-    double loudestDb = -120.0;   // RMS of the loudest 100 ms window
-    double activeRmsDb = -120.0; // while it sounds (slime::bake::ActiveRmsLevel)
+    double rmsDb = -120.0;         // over the whole capture
+    double peak = 0.0;             // largest absolute sample
+    double loudestDb = -120.0;     // RMS of the loudest 100 ms window
+    double activeRmsDb = -120.0;   // while it sounds (slime::bake::ActiveRmsLevel)
     double overKneePercent = 0.0;  // share of 10 ms blocks with a sample above kLimiterKnee
 };
 

@@ -20,7 +20,7 @@ constexpr int kMaxFingers = 3;
 // Relative weights of the gestures a free hand starts.
 enum class Gesture { Tap, TapOnTaker, MenuTap, NamedTap, Drag, MultiTouch, BackKey, Pause };
 constexpr std::pair<Gesture, int> kGestureWeights[] = {
-    {Gesture::Tap, 22},  {Gesture::TapOnTaker, 25}, {Gesture::MenuTap, 5},  {Gesture::NamedTap, 3},
+    {Gesture::Tap, 22},  {Gesture::TapOnTaker, 25}, {Gesture::MenuTap, 5}, {Gesture::NamedTap, 3},
     {Gesture::Drag, 15}, {Gesture::MultiTouch, 10}, {Gesture::BackKey, 3}, {Gesture::Pause, 14},
 };
 
@@ -63,7 +63,8 @@ int RandomPlayer::Between(int low, int high) { return std::uniform_int_distribut
 float RandomPlayer::Between(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng_); }
 
 Vector2 RandomPlayer::RandomPoint() {
-  return {Between(0.0f, static_cast<float>(puddle::Screen::Width())), Between(0.0f, static_cast<float>(puddle::Screen::Height()))};
+  return {Between(0.0f, static_cast<float>(puddle::Screen::Width())),
+          Between(0.0f, static_cast<float>(puddle::Screen::Height()))};
 }
 
 int RandomPlayer::FreeFingerId() const {
@@ -98,7 +99,8 @@ bool RandomPlayer::TapNamedTarget() {
   auto& resolve = puddle::AutomationHooks::ResolveObject();
   auto& pointOf = puddle::AutomationHooks::ScreenPointOf();
   if (!resolve || !pointOf || options_.namedTargets.empty()) return false;
-  const std::string& name = options_.namedTargets[static_cast<size_t>(Between(0, static_cast<int>(options_.namedTargets.size()) - 1))];
+  const std::string& name =
+      options_.namedTargets[static_cast<size_t>(Between(0, static_cast<int>(options_.namedTargets.size()) - 1))];
   puddle::SceneObject* object = resolve(name);
   if (!object || !object->ActiveInHierarchy()) return false;
   auto at = pointOf(*object);
@@ -143,7 +145,8 @@ void RandomPlayer::StartGesture() {
       int frames = Between(4, 45);
       int id = FreeFingerId();
       Input::InjectFingerDown(id, from);
-      fingers_.push_back({id, from, {(to.x - from.x) / static_cast<float>(frames), (to.y - from.y) / static_cast<float>(frames)}, frames});
+      fingers_.push_back(
+          {id, from, {(to.x - from.x) / static_cast<float>(frames), (to.y - from.y) / static_cast<float>(frames)}, frames});
       ++counts_.drags;
       break;
     }

@@ -100,7 +100,8 @@ RunReport ReadRun(const fs::path& stdoutFile, const fs::path& stderrFile) {
       std::istringstream list(line.substr(std::strlen("soak-scenes ")));
       for (std::string item; std::getline(list, item, ',');) {
         size_t colon = item.rfind(':');
-        if (colon != std::string::npos) report.framesByScene.push_back({item.substr(0, colon), std::atoll(item.c_str() + colon + 1)});
+        if (colon != std::string::npos)
+          report.framesByScene.push_back({item.substr(0, colon), std::atoll(item.c_str() + colon + 1)});
       }
     } else if (StartsWith(line, "soak-end ")) {
       report.ended = true;
@@ -131,12 +132,21 @@ TargetResult SoakTarget(const std::string& target, const SoakOptions& options, c
   bool firstSample = true;
   while (result.frames < options.frames) {
     int run = result.runs++;
-    std::vector<std::string> args = {self.string(), "--run", "--headless", "--log-level", "warning",
-                                     "--seed", std::to_string(options.seed + static_cast<unsigned long long>(run)),
-                                     "--soak-seed", std::to_string(options.seed * 7919 + static_cast<unsigned long long>(run)),
-                                     "--frames", std::to_string(options.frames - result.frames),
-                                     "--sample-every", std::to_string(options.sampleEvery),
-                                     "--data-dir", (folder / "data").string()};
+    std::vector<std::string> args = {self.string(),
+                                     "--run",
+                                     "--headless",
+                                     "--log-level",
+                                     "warning",
+                                     "--seed",
+                                     std::to_string(options.seed + static_cast<unsigned long long>(run)),
+                                     "--soak-seed",
+                                     std::to_string(options.seed * 7919 + static_cast<unsigned long long>(run)),
+                                     "--frames",
+                                     std::to_string(options.frames - result.frames),
+                                     "--sample-every",
+                                     std::to_string(options.sampleEvery),
+                                     "--data-dir",
+                                     (folder / "data").string()};
     if (target != "shell") args.insert(args.end(), {"--enter", target});
     if (!options.screen.empty()) args.insert(args.end(), {"--screen", options.screen});
     fs::path outFile = folder / ("run-" + std::to_string(run) + ".out");
@@ -155,7 +165,8 @@ TargetResult SoakTarget(const std::string& target, const SoakOptions& options, c
       result.objectsLast = s.objects;
     }
     for (const auto& [scene, frames] : report.framesByScene) {
-      auto it = std::find_if(result.framesByScene.begin(), result.framesByScene.end(), [&](const auto& e) { return e.first == scene; });
+      auto it =
+          std::find_if(result.framesByScene.begin(), result.framesByScene.end(), [&](const auto& e) { return e.first == scene; });
       if (it == result.framesByScene.end()) result.framesByScene.push_back({scene, frames});
       else it->second += frames;
     }
@@ -174,7 +185,8 @@ TargetResult SoakTarget(const std::string& target, const SoakOptions& options, c
     // A run that quit without playing a frame would be started again for ever.
     if (report.frames == 0) {
       ++result.crashes;
-      if (result.firstProblem.empty()) result.firstProblem = "the game ended before its first frame (status " + std::to_string(outcome.exitStatus) + ")";
+      if (result.firstProblem.empty())
+        result.firstProblem = "the game ended before its first frame (status " + std::to_string(outcome.exitStatus) + ")";
       break;
     }
   }
@@ -225,8 +237,8 @@ std::vector<TargetResult> RunSoak(const SoakOptions& options, const fs::path& se
     for (size_t i = next++; i < targets.size(); i = next++) {
       results[i] = SoakTarget(targets[i], options, self);
       std::lock_guard lock(printing);
-      std::fprintf(stderr, "soak: %s: %lld frames, %d crash(es), %d sanitizer report(s)\n", targets[i].c_str(),
-                   results[i].frames, results[i].crashes, results[i].sanitizerReports);
+      std::fprintf(stderr, "soak: %s: %lld frames, %d crash(es), %d sanitizer report(s)\n", targets[i].c_str(), results[i].frames,
+                   results[i].crashes, results[i].sanitizerReports);
     }
   };
   std::vector<std::thread> workers;
@@ -236,7 +248,8 @@ std::vector<TargetResult> RunSoak(const SoakOptions& options, const fs::path& se
 }
 
 bool SoakPassed(const std::vector<TargetResult>& results) {
-  return std::all_of(results.begin(), results.end(), [](const TargetResult& r) { return r.crashes == 0 && r.sanitizerReports == 0; });
+  return std::all_of(results.begin(), results.end(),
+                     [](const TargetResult& r) { return r.crashes == 0 && r.sanitizerReports == 0; });
 }
 
 std::string FormatReport(const std::vector<TargetResult>& results, const SoakOptions& options) {
@@ -258,7 +271,8 @@ std::string FormatReport(const std::vector<TargetResult>& results, const SoakOpt
       if (it == allScenes.end()) allScenes.push_back({scene, n});
       else it->second += n;
     }
-    std::string objects = std::to_string(r.objectsFirst) + "/" + std::to_string(r.objectsMax) + "/" + std::to_string(r.objectsLast);
+    std::string objects =
+        std::to_string(r.objectsFirst) + "/" + std::to_string(r.objectsMax) + "/" + std::to_string(r.objectsLast);
     std::snprintf(line, sizeof line, "%-16s %8lld %5d %8d %10d %7d %9.1f %24s %8.1f  %s\n", r.target.c_str(), r.frames, r.runs,
                   r.crashes, r.sanitizerReports, r.errorLines, static_cast<double>(r.peakKilobytes) / 1024.0, objects.c_str(),
                   r.seconds, scenes.c_str());
@@ -272,8 +286,8 @@ std::string FormatReport(const std::vector<TargetResult>& results, const SoakOpt
   o << "frames by scene:";
   for (const auto& [scene, n] : allScenes) o << " " << scene << ":" << n;
   o << "\n";
-  o << "total: " << frames << " frames, " << crashes << " crash(es), " << reports << " sanitizer report(s); logs and samples.csv in "
-    << options.out.string() << "\n";
+  o << "total: " << frames << " frames, " << crashes << " crash(es), " << reports
+    << " sanitizer report(s); logs and samples.csv in " << options.out.string() << "\n";
   return o.str();
 }
 

@@ -15,9 +15,9 @@ struct SoakOptions {
   long long frames = 20000;          // per target
   std::vector<std::string> targets;  // scene addresses and "shell"; empty: every scene and the shell
   unsigned long long seed = 1;
-  int jobs = 1;                      // targets run side by side
-  std::filesystem::path out;         // data folders, logs and samples.csv
-  std::string screen;                // WxH, or empty for the game's default
+  int jobs = 1;               // targets run side by side
+  std::filesystem::path out;  // data folders, logs and samples.csv
+  std::string screen;         // WxH, or empty for the game's default
   long long sampleEvery = 300;
 };
 
@@ -32,7 +32,7 @@ struct TargetResult {
   size_t objectsFirst = 0, objectsMax = 0, objectsLast = 0;
   double seconds = 0;
   std::vector<std::pair<std::string, long long>> framesByScene;  // in the order first seen
-  std::string firstProblem;  // the first line of the first crash or report
+  std::string firstProblem;                                      // the first line of the first crash or report
 };
 
 // Runs every target; `self` is this program (the runs are it, started with --run).

@@ -104,10 +104,12 @@ int RunSoakInThisProcess(const std::string& program, std::vector<std::string> ar
   int status = puddle::Application::Run(static_cast<int>(argv.size()), argv.data(), std::move(config));
 
   const GestureCounts& c = state->player.Counts();
-  std::printf("soak-end frames=%lld status=%d taps=%lld takers=%lld menu=%lld named=%lld drags=%lld multi=%lld back=%lld pauses=%lld\n",
-              state->frames, status, c.taps, c.tapsOnTakers, c.menuTaps, c.namedTaps, c.drags, c.multiTouches, c.backKeys, c.pauses);
+  std::printf(
+      "soak-end frames=%lld status=%d taps=%lld takers=%lld menu=%lld named=%lld drags=%lld multi=%lld back=%lld pauses=%lld\n",
+      state->frames, status, c.taps, c.tapsOnTakers, c.menuTaps, c.namedTaps, c.drags, c.multiTouches, c.backKeys, c.pauses);
   std::string scenes;
-  for (const auto& [scene, frames] : state->framesByScene) scenes += (scenes.empty() ? "" : ",") + scene + ":" + std::to_string(frames);
+  for (const auto& [scene, frames] : state->framesByScene)
+    scenes += (scenes.empty() ? "" : ",") + scene + ":" + std::to_string(frames);
   std::printf("soak-scenes %s\n", scenes.c_str());
   std::fflush(stdout);
   return status;

@@ -88,7 +88,8 @@ puddle::Task<void> SingleAnimation::PlayAsync(puddle::CancellationToken token) {
   if (me && me->destroyOnFinish && player && player->IsValid() && !me->IsDestroyRequested()) puddle::Destroy(me);
 }
 
-puddle::Task<void> SingleAnimation::PlayOneShotAsync(puddle::Ref<puddle::AnimationClipAsset> clip, puddle::CancellationToken token) {
+puddle::Task<void> SingleAnimation::PlayOneShotAsync(puddle::Ref<puddle::AnimationClipAsset> clip,
+                                                     puddle::CancellationToken token) {
   SetAnimationClip(clip);
   puddle::Task<void> play = PlayAsync(token);
   co_await play;

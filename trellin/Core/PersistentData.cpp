@@ -268,8 +268,8 @@ struct PersistentData::LoadOutcome {
   PersistentDataContainer container;
   std::vector<std::string> warnings;
   std::string info;
-  bool inMemoryOnly = false;   // the file is there but could not be read: never write over it
-  std::string folderProblem;   // why saves will fail
+  bool inMemoryOnly = false;  // the file is there but could not be read: never write over it
+  std::string folderProblem;  // why saves will fail
 };
 
 PersistentData::LoadOutcome PersistentData::ReadStore(const fs::path& path) {
@@ -410,7 +410,8 @@ puddle::Task<void> PersistentData::ClearAsync() {
 }
 
 PersistentDataContainer& PersistentData::Container() {
-  if (!loaded_) throw puddle::InvalidOperationException("PersistentDataContainer has not initialized yet. Please call LoadAsync().");
+  if (!loaded_)
+    throw puddle::InvalidOperationException("PersistentDataContainer has not initialized yet. Please call LoadAsync().");
   return container_;
 }
 

@@ -114,8 +114,7 @@ class PersistentData : public std::enable_shared_from_this<PersistentData> {
 
   // The entry must exist; `callback` changes the stored value in place.
   template <class T, class F>
-    requires(std::is_invocable_v<F, T&> && !std::is_convertible_v<F, const T&>)
-  void Set(F&& callback) {
+  requires(std::is_invocable_v<F, T&> && !std::is_convertible_v<F, const T&>) void Set(F&& callback) {
     PersistentDataValue& entry = ExistingValue(TypeOf<T>());
     callback(*static_cast<T*>(entry.value.get()));
     Notify<T>();

@@ -67,11 +67,13 @@ PersistentDataContainer PersistentDataContainer::FromJsonText(const std::string&
   PersistentDataContainer container;
   auto it = root.find("persistentDataValues");
   if (it == root.end() || it->is_null()) return container;
-  if (!it->is_array()) throw PersistentDataFormatException("\"persistentDataValues\" is " + puddle::DescribeJson(*it) + ", not an array");
+  if (!it->is_array())
+    throw PersistentDataFormatException("\"persistentDataValues\" is " + puddle::DescribeJson(*it) + ", not an array");
   for (const auto& element : *it) {
     if (!element.is_object() || !element.contains("typeName") || !element["typeName"].is_string() ||
         !element.contains("jsonString") || !element["jsonString"].is_string()) {
-      throw PersistentDataFormatException("an entry lacks its \"typeName\" or \"jsonString\" text: " + puddle::DescribeJson(element));
+      throw PersistentDataFormatException("an entry lacks its \"typeName\" or \"jsonString\" text: " +
+                                          puddle::DescribeJson(element));
     }
     std::string typeName = element["typeName"].get<std::string>();
     PersistentDataValue entry;

@@ -45,11 +45,13 @@ const PersistentRecordType* PersistentRecordTypes::Find(std::type_index type) {
 
 const PersistentRecordType* PersistentRecordTypes::FindByName(const std::string& assemblyQualifiedName) {
   size_t firstComma = assemblyQualifiedName.find(',');
-  std::string fullName = TrimmedPart(assemblyQualifiedName, 0, firstComma == std::string::npos ? assemblyQualifiedName.size() : firstComma);
+  std::string fullName =
+      TrimmedPart(assemblyQualifiedName, 0, firstComma == std::string::npos ? assemblyQualifiedName.size() : firstComma);
   std::string assembly;
   if (firstComma != std::string::npos) {
     size_t second = assemblyQualifiedName.find(',', firstComma + 1);
-    assembly = TrimmedPart(assemblyQualifiedName, firstComma + 1, second == std::string::npos ? assemblyQualifiedName.size() : second);
+    assembly =
+        TrimmedPart(assemblyQualifiedName, firstComma + 1, second == std::string::npos ? assemblyQualifiedName.size() : second);
   }
   std::lock_guard lock(RegistryMutex());
   for (const auto& t : Registry()) {

@@ -29,7 +29,7 @@ struct PersistentRecordType {
 class PersistentRecordTypes {
  public:
   template <JsonRecord T>
-    requires std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>
+  requires std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>
   static const PersistentRecordType& Register(std::string fullName, std::string assembly) {
     PersistentRecordType t;
     t.type = std::type_index(typeid(T));

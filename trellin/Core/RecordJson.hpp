@@ -41,8 +41,7 @@ class RecordJsonBinder {
   };
 
   template <class C, class F>
-    requires std::is_base_of_v<C, T> || std::is_same_v<C, T>
-  RecordJsonBinder& Field(std::string name, F C::*member) {
+  requires std::is_base_of_v<C, T> || std::is_same_v<C, T> RecordJsonBinder& Field(std::string name, F C::*member) {
     fields.push_back({std::move(name), [member](const T& v) { return RecordJson<F>::Write(v.*member); },
                       [member](const Json& j, T& v) { RecordJson<F>::Read(j, v.*member); }});
     return *this;
@@ -57,7 +56,9 @@ class RecordJsonBinder {
 };
 
 template <class T>
-concept JsonRecord = std::is_class_v<T> && requires(RecordJsonBinder<T>& b) { T::Bind(b); };
+concept JsonRecord = std::is_class_v<T> && requires(RecordJsonBinder<T>& b) {
+  T::Bind(b);
+};
 
 template <>
 struct RecordJson<bool> {
@@ -69,8 +70,7 @@ struct RecordJson<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct RecordJson<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct RecordJson<T> {
   static Json Write(const T& v) { return v; }
   static void Read(const Json& j, T& v) {
     if (!j.is_number_integer()) throw RecordFormatException("expected an integer, found " + puddle::DescribeJson(j));
@@ -79,7 +79,7 @@ struct RecordJson<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct RecordJson<T> {
   static Json Write(const T& v) {
     if constexpr (std::is_same_v<T, float>) {
@@ -109,7 +109,7 @@ struct RecordJson<std::string> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct RecordJson<E> {
   static Json Write(const E& v) { return static_cast<std::underlying_type_t<E>>(v); }
   static void Read(const Json& j, E& v) {
@@ -146,7 +146,7 @@ struct RecordJson<T> {
   static Json Write(const T& v) {
     const T* source = &v;
     T prepared;
-    if constexpr (requires(T& t) { t.OnBeforeSerialize(); }) {
+    if constexpr (requires(T & t) { t.OnBeforeSerialize(); }) {
       prepared = v;
       prepared.OnBeforeSerialize();
       source = &prepared;
@@ -168,7 +168,7 @@ struct RecordJson<T> {
         throw RecordFormatException(f.name + ": " + e.what());
       }
     }
-    if constexpr (requires(T& t) { t.OnAfterDeserialize(); }) v.OnAfterDeserialize();
+    if constexpr (requires(T & t) { t.OnAfterDeserialize(); }) v.OnAfterDeserialize();
   }
 };
 

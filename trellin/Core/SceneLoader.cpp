@@ -32,7 +32,7 @@ std::string SceneLoader::NotLoadedMessage(const std::string& sceneName) {
 }
 
 puddle::Task<Ref<Scene>> SceneLoader::LoadWithoutThickCurtainAsync(std::string sceneName, puddle::LoadSceneMode mode,
-                                                                    puddle::CancellationToken token) {
+                                                                   puddle::CancellationToken token) {
   Ref<Scene> scene = co_await LoadInternalAsync(sceneName, mode, token);
   EventPreventer::ResetPrevention();
   co_return scene;
@@ -46,7 +46,7 @@ puddle::Task<void> SceneLoader::UnloadAsync(std::string sceneName, puddle::Cance
 }
 
 puddle::Task<Ref<Scene>> SceneLoader::LoadInternalAsync(std::string sceneName, puddle::LoadSceneMode mode,
-                                                          puddle::CancellationToken token) {
+                                                        puddle::CancellationToken token) {
   // Composition step: the store and the registry exist before any scene code runs.
   co_await PersistentData::InitializeInstanceAsync();
   ServiceContainer::InitializeInstance(PersistentData::Current());

@@ -18,7 +18,7 @@ class SceneLoader {
 
   // Loads without the curtain: the caller handles the transition. Does not save the store.
   static puddle::Task<puddle::Ref<puddle::Scene>> LoadWithoutThickCurtainAsync(std::string sceneName, puddle::LoadSceneMode mode,
-                                                                                  puddle::CancellationToken token = {});
+                                                                               puddle::CancellationToken token = {});
   // Loads behind the transition curtain in single mode: closes the curtain, saves the store, loads,
   // opens the curtain and resets input prevention (defined with the curtain, in trellin/UI).
   static puddle::Task<puddle::Ref<puddle::Scene>> LoadAsync(std::string sceneName, puddle::CancellationToken token = {});
@@ -31,7 +31,7 @@ class SceneLoader {
 
   // The steps shared with the curtain loads: composition step, catalog load, bookkeeping.
   static puddle::Task<puddle::Ref<puddle::Scene>> LoadInternalAsync(std::string sceneName, puddle::LoadSceneMode mode,
-                                                                      puddle::CancellationToken token);
+                                                                    puddle::CancellationToken token);
   static puddle::Task<void> UnloadInternalAsync(std::string sceneName, puddle::CancellationToken token);
 
   // The messages of the loader's failures.

@@ -24,8 +24,7 @@ class ServiceContainer {
   static void InitializeInstance(std::shared_ptr<PersistentData> persistentData);
 
   template <class T>
-    requires std::is_base_of_v<ServiceBase, T> && std::is_default_constructible_v<T>
-  T& Resolve() {
+  requires std::is_base_of_v<ServiceBase, T> && std::is_default_constructible_v<T> T& Resolve() {
     auto& slot = instances_[std::type_index(typeid(T))];
     if (!slot) slot = std::make_unique<T>();
     return static_cast<T&>(*slot);

@@ -9,8 +9,8 @@ namespace Quibblo::Trellin {
 
 puddle::Disposable TrellinException::CreateResourceManagerExceptionHandlerScope(std::string message) {
   puddle::Catalog& catalog = puddle::Catalog::Current();
-  auto original = std::make_shared<puddle::Catalog::FailureHandler>(
-      catalog.SetFailureHandler([message](const std::exception_ptr& error) {
+  auto original =
+      std::make_shared<puddle::Catalog::FailureHandler>(catalog.SetFailureHandler([message](const std::exception_ptr& error) {
         // The author sees our message; the catalog's own words still reach the log for the developer.
         try {
           if (error) std::rethrow_exception(error);

@@ -90,8 +90,10 @@ puddle::Observable<puddle::Unit> PlayDelayedAsObservable(Ref<AudioSource> source
 puddle::Observable<puddle::Unit> PlayScheduledAsObservable(Ref<AudioSource> source, double time) {
   return AsStream([source, time](puddle::CancellationToken t) { return PlayScheduledAsync(source, time, t); }, source);
 }
-puddle::Observable<puddle::Unit> PlayOneShotAsObservable(Ref<AudioSource> source, Ref<puddle::AudioClip> audioClip, float volumeScale) {
-  return AsStream([source, audioClip, volumeScale](puddle::CancellationToken t) { return PlayOneShotAsync(source, audioClip, volumeScale, t); },
+puddle::Observable<puddle::Unit> PlayOneShotAsObservable(Ref<AudioSource> source, Ref<puddle::AudioClip> audioClip,
+                                                         float volumeScale) {
+  return AsStream([source, audioClip,
+                   volumeScale](puddle::CancellationToken t) { return PlayOneShotAsync(source, audioClip, volumeScale, t); },
                   source);
 }
 

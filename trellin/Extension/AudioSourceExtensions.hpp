@@ -21,7 +21,7 @@ puddle::Task<void> WaitWhilePlayingAsync(puddle::Ref<puddle::AudioSource> source
 puddle::Observable<puddle::Unit> PlayAsObservable(puddle::Ref<puddle::AudioSource> source);
 puddle::Observable<puddle::Unit> PlayDelayedAsObservable(puddle::Ref<puddle::AudioSource> source, float delay);
 puddle::Observable<puddle::Unit> PlayScheduledAsObservable(puddle::Ref<puddle::AudioSource> source, double time);
-puddle::Observable<puddle::Unit> PlayOneShotAsObservable(puddle::Ref<puddle::AudioSource> source, puddle::Ref<puddle::AudioClip> audioClip,
-                                                         float volumeScale);
+puddle::Observable<puddle::Unit> PlayOneShotAsObservable(puddle::Ref<puddle::AudioSource> source,
+                                                         puddle::Ref<puddle::AudioClip> audioClip, float volumeScale);
 
 }  // namespace Quibblo::Trellin::AudioSourceExtensions

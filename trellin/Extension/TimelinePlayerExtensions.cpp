@@ -39,16 +39,14 @@ bool IsFinished(const Player& player) {
   PlayableDirector* p = player.Get();
   if (!p || p->IsDestroyRequested()) return true;
   switch (p->ExtrapolationMode()) {
-    case DirectorWrapMode::Hold:
-      return p->IsGraphValid() && p->Duration() - p->Time() < kSmallestPositive;
-    case DirectorWrapMode::Loop:
-      return false;
+    case DirectorWrapMode::Hold: return p->IsGraphValid() && p->Duration() - p->Time() < kSmallestPositive;
+    case DirectorWrapMode::Loop: return false;
     case DirectorWrapMode::None:
       return !p->IsGraphValid() && p->State() == puddle::PlayState::Paused && p->Time() < kSmallestPositive;
   }
-  throw puddle::ArgumentOutOfRangeException("ExtrapolationMode", "The player's wrap mode " +
-                                                                     std::to_string(static_cast<int>(p->ExtrapolationMode())) +
-                                                                     " is none of hold, loop and none.");
+  throw puddle::ArgumentOutOfRangeException(
+      "ExtrapolationMode",
+      "The player's wrap mode " + std::to_string(static_cast<int>(p->ExtrapolationMode())) + " is none of hold, loop and none.");
 }
 
 puddle::Task<void> WaitForFinishAsync(Player player, puddle::CancellationToken token) {
@@ -94,7 +92,8 @@ puddle::Observable<puddle::Unit> PlayAsObservable(Player player, puddle::Ref<pud
 }
 puddle::Observable<puddle::Unit> PlayAsObservable(Player player, puddle::Ref<puddle::TimelineAsset> timelineAsset,
                                                   DirectorWrapMode wrapMode) {
-  return TaskAsStream([player, timelineAsset, wrapMode] { return PlayAsync(player, timelineAsset, wrapMode, puddle::CancellationToken{}); });
+  return TaskAsStream(
+      [player, timelineAsset, wrapMode] { return PlayAsync(player, timelineAsset, wrapMode, puddle::CancellationToken{}); });
 }
 
 void SetGenericBinding(const Player& player, const std::string& trackName, puddle::Ref<puddle::Object> value) {

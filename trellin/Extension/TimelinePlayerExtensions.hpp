@@ -24,7 +24,8 @@ puddle::Task<void> WaitForFinishAsync(Player player, puddle::CancellationToken t
 puddle::Observable<puddle::Unit> WaitForFinishAsObservable(Player player);
 
 puddle::Task<void> PlayAsync(Player player, puddle::CancellationToken token = {});
-puddle::Task<void> PlayAsync(Player player, puddle::Ref<puddle::TimelineAsset> timelineAsset, puddle::CancellationToken token = {});
+puddle::Task<void> PlayAsync(Player player, puddle::Ref<puddle::TimelineAsset> timelineAsset,
+                             puddle::CancellationToken token = {});
 puddle::Task<void> PlayAsync(Player player, puddle::Ref<puddle::TimelineAsset> timelineAsset, puddle::DirectorWrapMode wrapMode,
                              puddle::CancellationToken token = {});
 // Start the player when subscribed, then one item at the finish.
@@ -86,14 +87,15 @@ puddle::Ref<ObservableTimelineMarkerReceiver> EnsureMarkerReceiver(const Player&
 // When subscribed: the markers of type TMarker the player passes.
 template <class TMarker>
 puddle::Observable<std::shared_ptr<const TMarker>> OnReceiveTimelineMarkerAsObservable(Player player) {
-  return puddle::Observable<std::shared_ptr<const TMarker>>([player](const puddle::Observer<std::shared_ptr<const TMarker>>& down) {
-    puddle::Ref<ObservableTimelineMarkerReceiver> receiver = EnsureMarkerReceiver(player);
-    if (!receiver) {
-      down.OnCompleted();
-      return puddle::Disposable{};
-    }
-    return receiver->template OnReceiveMarkerAsObservable<TMarker>().Subscribe(down);
-  });
+  return puddle::Observable<std::shared_ptr<const TMarker>>(
+      [player](const puddle::Observer<std::shared_ptr<const TMarker>>& down) {
+        puddle::Ref<ObservableTimelineMarkerReceiver> receiver = EnsureMarkerReceiver(player);
+        if (!receiver) {
+          down.OnCompleted();
+          return puddle::Disposable{};
+        }
+        return receiver->template OnReceiveMarkerAsObservable<TMarker>().Subscribe(down);
+      });
 }
 
 }  // namespace Quibblo::Trellin::TimelinePlayerExtensions

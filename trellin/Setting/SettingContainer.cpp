@@ -49,8 +49,7 @@ void MasterDataContainer::OnEnable() {
   if (puddle::Catalog::HasCurrent()) {
     for (MasterDataBase<>* found : puddle::Catalog::Current().LoadAllAssetsOf<MasterDataBase<>>()) {
       puddle::Ref<MasterDataBase<>> entry(found);
-      if (std::find(masterDataList.begin(), masterDataList.end(), entry) == masterDataList.end())
-        masterDataList.push_back(entry);
+      if (std::find(masterDataList.begin(), masterDataList.end(), entry) == masterDataList.end()) masterDataList.push_back(entry);
     }
   }
   for (const auto& m : masterDataList) {

@@ -39,7 +39,9 @@ class SettingContainer : public puddle::DataAsset {
   }
 
   void Add(puddle::Ref<SettingBase> item) { settings.push_back(item); }
-  void AddRange(const std::vector<puddle::Ref<SettingBase>>& items) { settings.insert(settings.end(), items.begin(), items.end()); }
+  void AddRange(const std::vector<puddle::Ref<SettingBase>>& items) {
+    settings.insert(settings.end(), items.begin(), items.end());
+  }
   void Clear() { settings.clear(); }
   const std::vector<puddle::Ref<SettingBase>>& Settings() const { return settings; }
 

@@ -26,7 +26,7 @@ class MarkerTypes {
  public:
   using Factory = std::function<std::unique_ptr<MarkerBase>()>;
   template <class T>
-    requires std::is_base_of_v<MarkerBase, T> && std::is_default_constructible_v<T>
+  requires std::is_base_of_v<MarkerBase, T> && std::is_default_constructible_v<T>
   static void Register(const std::string& name) {
     Add(name, [] { return std::unique_ptr<MarkerBase>(new T()); });
   }

@@ -22,7 +22,8 @@ void RunnableMarkerReceiver::Awake() {
   }
 }
 
-void RunnableMarkerReceiver::OnNotify(puddle::PlayableDirector&, const puddle::TrackDefinition&, const puddle::SignalMarker& signal) {
+void RunnableMarkerReceiver::OnNotify(puddle::PlayableDirector&, const puddle::TrackDefinition&,
+                                      const puddle::SignalMarker& signal) {
   std::unique_ptr<MarkerBase> marker = MarkerTypes::Create(signal);
   auto* runnable = dynamic_cast<RunnableMarkerBase*>(marker.get());
   if (!runnable) return;

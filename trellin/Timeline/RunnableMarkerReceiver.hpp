@@ -9,7 +9,8 @@ class RunnableMarkerReceiver : public puddle::Component, public puddle::INotific
  public:
   static void Bind(puddle::Binder<RunnableMarkerReceiver>& b);
 
-  void OnNotify(puddle::PlayableDirector& origin, const puddle::TrackDefinition& track, const puddle::SignalMarker& marker) override;
+  void OnNotify(puddle::PlayableDirector& origin, const puddle::TrackDefinition& track,
+                const puddle::SignalMarker& marker) override;
 
   puddle::Ref<puddle::PlayableDirector> timelinePlayer;
 

@@ -52,9 +52,7 @@ void BasicButton::Initialize() {
       a->AddBehaviour(own, -1);
       reporter = own.get();
     }
-    reporter->OnStateMachineExitAsObservable()
-        .Subscribe([this](const int&) { tapEffectComplete_.OnNext({}); })
-        .AddTo(*this);
+    reporter->OnStateMachineExitAsObservable().Subscribe([this](const int&) { tapEffectComplete_.OnNext({}); }).AddTo(*this);
     reporter->OnStateExitAsObservable()
         .Where([](const puddle::AnimatorStateInfo& s) { return s.IsName(StateName::Present); })
         .Subscribe([this](const puddle::AnimatorStateInfo&) { SetInteractable(true); })
@@ -79,8 +77,7 @@ void BasicButton::Initialize() {
 
 void BasicButton::SubscribePrevention() {
   switch (eventPrevention) {
-    case EventPrevention::NoPrevention:
-      return;
+    case EventPrevention::NoPrevention: return;
     case EventPrevention::PreventSelf:
       WillTapAsObservable().Subscribe([this](const puddle::Unit&) { SetInteractable(false); }).AddTo(*this);
       return;
@@ -92,7 +89,10 @@ void BasicButton::SubscribePrevention() {
       WillTapAsObservable()
           .Subscribe([this](const puddle::Unit&) {
             SetInteractable(false);
-            OnTapEffectCompleteAsObservable().First().Subscribe([this](const puddle::Unit&) { SetInteractable(true); }).AddTo(*this);
+            OnTapEffectCompleteAsObservable()
+                .First()
+                .Subscribe([this](const puddle::Unit&) { SetInteractable(true); })
+                .AddTo(*this);
           })
           .AddTo(*this);
       return;

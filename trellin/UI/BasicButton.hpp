@@ -21,8 +21,8 @@ class BasicButton : public puddle::Component, public puddle::IPointerDownHandler
   static constexpr const char* kTypeName = "Quibblo.Trellin.UI.BasicButton";
   static void Bind(puddle::Binder<BasicButton>& b);
 
-  PUDDLE_NESTED_ENUM(EventPrevention, NoPrevention = 0, PreventSelf = 1, PreventGlobal = 2,
-                     PreventSelfUntilEffectCompleted = 3, PreventGlobalUntilEffectCompleted = 4)
+  PUDDLE_NESTED_ENUM(EventPrevention, NoPrevention = 0, PreventSelf = 1, PreventGlobal = 2, PreventSelfUntilEffectCompleted = 3,
+                     PreventGlobalUntilEffectCompleted = 4)
 
   struct AnimatorParameter {
     static constexpr const char* Highlighting = "Highlighting";

@@ -14,9 +14,7 @@ void ExternalLinkButton::Bind(puddle::Binder<ExternalLinkButton>& b) {
   b.Field("url", &ExternalLinkButton::url);
 }
 
-bool ExternalLinkButton::IsOpenableAddress(const std::string& address) {
-  return puddle::HttpClient::IsFetchableAddress(address);
-}
+bool ExternalLinkButton::IsOpenableAddress(const std::string& address) { return puddle::HttpClient::IsFetchableAddress(address); }
 
 void ExternalLinkButton::Awake() {
   if (!basicButton) basicButton = Owner().GetComponent<BasicButton>();

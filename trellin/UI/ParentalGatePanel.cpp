@@ -73,14 +73,9 @@ puddle::Observable<puddle::Unit> ParentalGatePanel::OnFailAsObservable() const {
 void ParentalGatePanel::HandleSelection(StarColor colour) {
   switch (selectionState_.Select(colour)) {
     case SelectionResultType::Pending:
-    case SelectionResultType::Closed:
-      return;
-    case SelectionResultType::Succeeded:
-      OnSuccess();
-      return;
-    case SelectionResultType::Failed:
-      OnFailure();
-      return;
+    case SelectionResultType::Closed: return;
+    case SelectionResultType::Succeeded: OnSuccess(); return;
+    case SelectionResultType::Failed: OnFailure(); return;
   }
   throw puddle::ArgumentOutOfRangeException("selectionResultType");
 }

@@ -40,8 +40,6 @@ puddle::Task<void> SignalBeltPanel::RunSequenceAsync(puddle::CancellationToken t
 
 void SignalBeltPanel::RunSequence() { RunSequenceAsync({}).Forget(); }
 
-puddle::Observable<puddle::Unit> SignalBeltPanel::RunSequenceAsObservable() {
-  return TaskAsObservable(RunSequenceAsync({}));
-}
+puddle::Observable<puddle::Unit> SignalBeltPanel::RunSequenceAsObservable() { return TaskAsObservable(RunSequenceAsync({})); }
 
 }  // namespace Quibblo::Trellin::UI

@@ -72,8 +72,8 @@ puddle::Observable<puddle::Unit> Timer::Milestone(std::function<bool(float)> con
     puddle::Disposable arming = state->onInitialize.Subscribe([weakState, condition, down, watch](const puddle::Unit&) {
       auto current = weakState.lock();
       if (!current) return;
-      watch->Set(current->tick.AsObservable().Where(condition).First().Subscribe(
-          [down](const float&) { down.OnNext(puddle::Unit{}); }));
+      watch->Set(
+          current->tick.AsObservable().Where(condition).First().Subscribe([down](const float&) { down.OnNext(puddle::Unit{}); }));
     });
     return puddle::Disposable::Create([arming, watch] {
       arming.Dispose();

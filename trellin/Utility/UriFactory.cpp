@@ -24,7 +24,9 @@ puddle::Ref<UriSetting> UriFactory::GetUriSetting() {
 std::string UriFactory::CreateAdvertiseBannerUri() {
   puddle::Ref<UriSetting> setting = GetUriSetting();
   UriSetting* s = setting.Get();
-  if (!s) throw puddle::InvalidOperationException("No UriSetting is in the current settings container; the banner address cannot be built.");
+  if (!s)
+    throw puddle::InvalidOperationException(
+        "No UriSetting is in the current settings container; the banner address cannot be built.");
   bool development = puddle::Engine::HasCurrent() && puddle::Engine::Current().IsDevelopmentBuild();
   std::string bucket = s->BucketNames()[UriSetting::BucketType::DownloadContents][development];
   std::string path = s->PathFormats()[UriSetting::UriType::AdvertiseBanner];

@@ -59,8 +59,7 @@ std::optional<puddle::Vector2> KeyboardEventBinder::ButtonScreenPoint() const {
         return puddle::Vector2{p.x, p.y};
       }
       [[fallthrough]];  // a camera canvas without a camera draws as an overlay
-    case puddle::RenderMode::ScreenSpaceOverlay:
-      return canvas->WorldToScreen(position);
+    case puddle::RenderMode::ScreenSpaceOverlay: return canvas->WorldToScreen(position);
   }
   throw puddle::ArgumentOutOfRangeException("renderMode");
 }
@@ -86,15 +85,14 @@ bool KeyboardEventBinder::PressIfUncovered() {
   if (hits.empty() || !hits.front().gameObject) return false;
 
   const puddle::RaycastResult& top = hits.front();
-  puddle::SceneObject* handler =
-      puddle::ExecuteEvents::GetEventHandler<puddle::IPointerDownHandler>(top.gameObject.Get());
+  puddle::SceneObject* handler = puddle::ExecuteEvents::GetEventHandler<puddle::IPointerDownHandler>(top.gameObject.Get());
   if (handler != &button->Owner()) return false;
   data.pointerCurrentRaycast = top;
   data.pointerPressRaycast = top;
   data.pointerPress = puddle::Ref<puddle::SceneObject>(handler);
   data.rawPointerPress = top.gameObject;
-  puddle::ExecuteEvents::Execute<puddle::IPointerDownHandler>(
-      data.pointerPress, [&](puddle::IPointerDownHandler& h) { h.OnPointerDown(data); });
+  puddle::ExecuteEvents::Execute<puddle::IPointerDownHandler>(data.pointerPress,
+                                                              [&](puddle::IPointerDownHandler& h) { h.OnPointerDown(data); });
   return true;
 }
 

@@ -116,8 +116,7 @@ Task<HttpResponse> HttpClient::SendGetAsync(std::string url, CancellationToken t
       emscripten_fetch_close(fetch);
     }
     throw HttpException(HttpErrorKind::TooLarge, url,
-                        "HTTP GET " + url + " failed: the answer is larger than " +
-                            std::to_string(state->limit) + " bytes.");
+                        "HTTP GET " + url + " failed: the answer is larger than " + std::to_string(state->limit) + " bytes.");
   }
   // Status 0: the browser reached no answer (offline, refused, a timeout, or not allowed across origins).
   if (state->response.statusCode == 0)

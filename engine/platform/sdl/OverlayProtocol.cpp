@@ -18,13 +18,11 @@ bool IsPlausibleRect(const ScreenRect& r) {
 }
 
 std::string RectText(const ScreenRect& r) {
-  return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
-         std::to_string(r.height);
+  return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height);
 }
 
 // Splits off the first `count` space-separated words; `rest` gets what follows the last one's space.
-bool SplitWords(std::string_view line, std::size_t count, std::vector<std::string_view>& words,
-                std::string_view& rest) {
+bool SplitWords(std::string_view line, std::size_t count, std::vector<std::string_view>& words, std::string_view& rest) {
   words.clear();
   std::size_t pos = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -70,12 +68,9 @@ std::optional<std::string> EncodeCommand(const Command& command) {
     case CommandKind::Rect:
       if (!IsPlausibleRect(command.rect)) return std::nullopt;
       return "rect " + RectText(command.rect) + "\n";
-    case CommandKind::Visible:
-      return std::string(command.visible ? "visible 1\n" : "visible 0\n");
-    case CommandKind::Close:
-      return std::string("close\n");
-    case CommandKind::Quit:
-      return std::string("quit\n");
+    case CommandKind::Visible: return std::string(command.visible ? "visible 1\n" : "visible 0\n");
+    case CommandKind::Close: return std::string("close\n");
+    case CommandKind::Quit: return std::string("quit\n");
   }
   return std::nullopt;
 }
@@ -117,8 +112,7 @@ std::optional<Command> ParseCommand(std::string_view line) {
 std::optional<std::string> EncodeStatus(const Status& status) {
   const bool urlOk = IsSendableUrl(status.url) && status.url.find(' ') == std::string::npos;
   switch (status.kind) {
-    case StatusKind::Ready:
-      return std::string("ready\n");
+    case StatusKind::Ready: return std::string("ready\n");
     case StatusKind::Loaded:
       if (!urlOk) return std::nullopt;
       return "loaded " + status.url + "\n";
@@ -128,7 +122,8 @@ std::optional<std::string> EncodeStatus(const Status& status) {
     case StatusKind::Failed: {
       if (!urlOk) return std::nullopt;
       std::string reason = status.reason.substr(0, 512);
-      std::replace_if(reason.begin(), reason.end(), [](unsigned char c) { return IsControl(c); }, ' ');
+      std::replace_if(
+          reason.begin(), reason.end(), [](unsigned char c) { return IsControl(c); }, ' ');
       if (reason.empty()) reason = "unknown";
       return "failed " + status.url + " " + reason + "\n";
     }

@@ -25,8 +25,8 @@ enum class CommandKind { Show, Rect, Visible, Close, Quit };
 
 struct Command {
   CommandKind kind = CommandKind::Close;
-  std::string url;   // Show
-  ScreenRect rect;   // Show, Rect
+  std::string url;       // Show
+  ScreenRect rect;       // Show, Rect
   bool visible = false;  // Visible
   bool operator==(const Command&) const = default;
 };

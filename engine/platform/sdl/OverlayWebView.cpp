@@ -70,8 +70,7 @@ std::filesystem::path OverlayWebView::HelperPathFor(const std::filesystem::path&
   const std::filesystem::path beside = program.parent_path() / "puddle-webview";
   std::error_code ec;
   if (std::filesystem::exists(beside, ec)) return beside;
-  const std::filesystem::path installed =
-      program.parent_path().parent_path() / "libexec" / program.filename() / "puddle-webview";
+  const std::filesystem::path installed = program.parent_path().parent_path() / "libexec" / program.filename() / "puddle-webview";
   if (std::filesystem::exists(installed, ec)) return installed;
   return beside;  // missing either way: the caller reports it under the usual name
 }
@@ -149,7 +148,8 @@ void OverlayWebView::StartHelper() {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0 || ::pipe2(reports, O_CLOEXEC) != 0) {
     Log::Warning(std::string("The web view helper cannot start: ") + std::strerror(errno) +
                  "; pages open in the system browser.");
-    for (int fd : commands) if (fd >= 0) ::close(fd);
+    for (int fd : commands)
+      if (fd >= 0) ::close(fd);
     browserFallback_ = true;
     return;
   }
@@ -276,8 +276,7 @@ void OverlayWebView::Push() {
 
   // A page placed for one frame size keeps its share of the frame when the window is resized,
   // until it is placed anew.
-  const Rect frameRect =
-      ScaleRectToFrame(rect_, rectFrameWidth_, rectFrameHeight_, window_.renderWidth, window_.renderHeight);
+  const Rect frameRect = ScaleRectToFrame(rect_, rectFrameWidth_, rectFrameHeight_, window_.renderWidth, window_.renderHeight);
   const overlay::ScreenRect rect = RenderRectToScreen(frameRect, window_);
   const bool wantVisible = visible_ && window_.shown;
   if (url_ != sentUrl_) {
@@ -349,19 +348,13 @@ void OverlayWebView::ReadReports() {
 
 void OverlayWebView::Report(const overlay::Status& status) {
   switch (status.kind) {
-    case overlay::StatusKind::Ready:
-      helperReady_ = true;
-      break;
+    case overlay::StatusKind::Ready: helperReady_ = true; break;
     case overlay::StatusKind::Loaded:
       loadedUrl_ = status.url;
       Log::Info("Web view loaded " + status.url);
       break;
-    case overlay::StatusKind::Failed:
-      Log::Warning("The web view cannot load " + status.url + ": " + status.reason);
-      break;
-    case overlay::StatusKind::Refused:
-      Log::Info("The web view did not follow " + status.url);
-      break;
+    case overlay::StatusKind::Failed: Log::Warning("The web view cannot load " + status.url + ": " + status.reason); break;
+    case overlay::StatusKind::Refused: Log::Info("The web view did not follow " + status.url); break;
   }
 }
 

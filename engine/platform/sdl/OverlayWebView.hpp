@@ -20,10 +20,10 @@ namespace puddle {
 
 // Where the game window is on the desktop and how its frame maps onto it.
 struct WindowGeometry {
-  int x = 0, y = 0;           // top-left of the window's drawing area, desktop coordinates
-  int width = 1, height = 1;  // its size in desktop coordinates (window points)
+  int x = 0, y = 0;                       // top-left of the window's drawing area, desktop coordinates
+  int width = 1, height = 1;              // its size in desktop coordinates (window points)
   int renderWidth = 1, renderHeight = 1;  // the frame the game draws (render pixels)
-  bool shown = true;          // false while the window is minimised or hidden
+  bool shown = true;                      // false while the window is minimised or hidden
 };
 
 // A rectangle of the game's frame (render pixels, origin bottom-left, like touches and the

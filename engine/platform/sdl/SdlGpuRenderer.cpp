@@ -183,8 +183,10 @@ void SdlGpuRenderer::AddQuad(const RenderQueue::Command& c, SDL_Texture* texture
   const float sx = q.texture ? static_cast<float>(q.source.x) : 0.0f, sy = q.texture ? static_cast<float>(q.source.y) : 0.0f;
   const SDL_Color colour = VertexColour(q.tint);
   const int base = static_cast<int>(vertices_.size());
-  const Vector2 corners[4] = {{region.XMin(), region.YMin()}, {region.XMax(), region.YMin()},
-                              {region.XMax(), region.YMax()}, {region.XMin(), region.YMax()}};
+  const Vector2 corners[4] = {{region.XMin(), region.YMin()},
+                              {region.XMax(), region.YMin()},
+                              {region.XMax(), region.YMax()},
+                              {region.XMin(), region.YMax()}};
   for (const Vector2& corner : corners) {
     Vector2 p = q.toTarget.MultiplyPoint(corner);
     vertices_.push_back({{p.x, p.y}, colour, {(sx + corner.x) / tw, (sy + corner.y) / th}});
@@ -256,8 +258,7 @@ void SdlGpuRenderer::Draw(const RenderQueue& frame, int width, int height) {
         // A run of drawings with the same mask test: drawn apart, cut out, laid over the frame.
         size_t end = i;
         IntRect bounds = c.clip;
-        while (end < commands.size() && commands[end].kind == RenderQueue::Kind::Draw &&
-               commands[end].quad.mask == c.quad.mask) {
+        while (end < commands.size() && commands[end].kind == RenderQueue::Kind::Draw && commands[end].quad.mask == c.quad.mask) {
           const IntRect& r = commands[end].clip;
           int x0 = std::min(bounds.x, r.x), y0 = std::min(bounds.y, r.y);
           bounds = {x0, y0, std::max(bounds.XMax(), r.XMax()) - x0, std::max(bounds.YMax(), r.YMax()) - y0};

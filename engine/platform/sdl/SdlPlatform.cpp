@@ -75,10 +75,8 @@ float SdlPlatform::NextFrameDelta() {
 
 void SdlPlatform::Present() {
   RenderSystem& system = RenderSystem::Instance();
-  if (window_->UsesGpu())
-    window_->Present(system.Record(window_->RenderWidth(), window_->RenderHeight()));
-  else
-    window_->Present(system.Render(window_->FrameTarget()));
+  if (window_->UsesGpu()) window_->Present(system.Record(window_->RenderWidth(), window_->RenderHeight()));
+  else window_->Present(system.Render(window_->FrameTarget()));
   ++presented_;
   SyncWebView();
 }
@@ -161,9 +159,8 @@ bool HasZenity() {
 }  // namespace
 
 void RegisterSdlPlatform() {
-  RegisterPlatform("sdl", [](const PlatformOptions& options) -> std::unique_ptr<Platform> {
-    return std::make_unique<SdlPlatform>(options);
-  });
+  RegisterPlatform(
+      "sdl", [](const PlatformOptions& options) -> std::unique_ptr<Platform> { return std::make_unique<SdlPlatform>(options); });
   RegisterMessageBox("sdl", [](const std::string& title, const std::string& text) {
     const std::string shown = HasZenity() ? text : LinesForCoreFonts(text);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), shown.c_str(), nullptr) == 0;

@@ -90,8 +90,8 @@ void SetWindowIcon(SDL_Window* window, const std::string& path) {
   if (path.empty()) return;
   try {
     Bitmap icon = LoadBitmapFile(path);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
-                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) throw ImageException(SDL_GetError());
     SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
     SDL_FreeSurface(surface);
@@ -162,8 +162,8 @@ SdlWindow::SdlWindow(const WindowOptions& options)
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags | SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_RendererInfo created;
-    const bool accelerated = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &created) == 0 &&
-                             (created.flags & SDL_RENDERER_ACCELERATED) != 0;
+    const bool accelerated =
+        renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &created) == 0 && (created.flags & SDL_RENDERER_ACCELERATED) != 0;
     const std::string gl = OpenGlRendererName(renderer_);
     if (forced != "gpu" && (!accelerated || IsSoftwareOpenGl(gl))) {
       if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -256,8 +256,7 @@ void SdlWindow::UpdateGeometry() {
   }
   renderWidth_ = pw;
   renderHeight_ = ph;
-  translator_.SetGeometry({static_cast<float>(ww), static_cast<float>(wh)},
-                          {static_cast<float>(pw), static_cast<float>(ph)});
+  translator_.SetGeometry({static_cast<float>(ww), static_cast<float>(wh)}, {static_cast<float>(pw), static_cast<float>(ph)});
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {
@@ -305,8 +304,8 @@ namespace {
 // Window surfaces whose pixels are the rasterizer's words (0xAARRGGBB, or with the top byte unused).
 bool HoldsDrawingWords(const SDL_Surface& surface) {
   const Uint32 f = surface.format->format;
-  return (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(&surface) &&
-         surface.pixels != nullptr && surface.pitch % 4 == 0;
+  return (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(&surface) && surface.pixels != nullptr &&
+         surface.pitch % 4 == 0;
 }
 
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;  // the rasterizer's words
@@ -416,18 +415,16 @@ void SdlWindow::CopyToWindowSurface(const FrameDamage& damage) {
   } else {
     // Drawn smaller than the window (very tall displays): scaled up, whole.
     rects.clear();
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame_.Row(0), frame_.Width(), frame_.Height(), 32,
-                                                             frame_.Stride() * 4, kFrameFormat);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(frame_.Row(0), frame_.Width(), frame_.Height(), 32, frame_.Stride() * 4, kFrameFormat);
     if (source != nullptr) {
       SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
       SDL_BlitScaled(source, nullptr, target, nullptr);
       SDL_FreeSurface(source);
     }
   }
-  if (rects.empty())
-    SDL_UpdateWindowSurface(window_);
-  else
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  if (rects.empty()) SDL_UpdateWindowSurface(window_);
+  else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SdlWindow::Pace() {

@@ -126,7 +126,7 @@ class SdlWindow {
   bool quitAlone_ = false;    // a quit came without the close button
   bool fullscreen_ = false;
   int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;  // to go back to
-  bool exposed_ = true;       // the display needs the whole frame again
+  bool exposed_ = true;                                                         // the display needs the whole frame again
   uint64_t lastPresent_ = 0;
   bool hostPaces_ = false;
   SdlEventTranslator translator_;

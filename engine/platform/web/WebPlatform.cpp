@@ -17,8 +17,7 @@ namespace {
 
 // The canvas's size in CSS pixels (the page's style makes it fill the screen).
 void CanvasCssSize(double& width, double& height) {
-  if (emscripten_get_element_css_size("#canvas", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width < 1 ||
-      height < 1) {
+  if (emscripten_get_element_css_size("#canvas", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width < 1 || height < 1) {
     width = 390;
     height = 844;
   }
@@ -75,7 +74,7 @@ void WebPlatform::UpdateScreen() {
         const probe = document.getElementById('safe-area');
         if (!probe) return;
         const style = getComputedStyle(probe);
-        const px = (v) => parseFloat(v) || 0;
+        const px = (v) = > parseFloat(v) || 0;
         HEAPF64[($0 >> 3) + 0] = px(style.paddingTop);
         HEAPF64[($0 >> 3) + 1] = px(style.paddingRight);
         HEAPF64[($0 >> 3) + 2] = px(style.paddingBottom);
@@ -107,10 +106,8 @@ float WebPlatform::NextFrameDelta() {
 // as one texture.
 void WebPlatform::Present() {
   RenderSystem& system = RenderSystem::Instance();
-  if (window_->UsesGpu())
-    window_->Present(system.Record(window_->RenderWidth(), window_->RenderHeight()));
-  else
-    window_->Present(system.Render(window_->FrameTarget()));
+  if (window_->UsesGpu()) window_->Present(system.Record(window_->RenderWidth(), window_->RenderHeight()));
+  else window_->Present(system.Render(window_->FrameTarget()));
 }
 
 void WebPlatform::RunOneFrame() {
@@ -154,18 +151,19 @@ void WebPlatform::OpenUrl(const std::string& url) {
 void WebPlatform::PersistentDataChanged() {
   EM_ASM({
     const store = Module.persistentStore || (Module.persistentStore = {busy : false, again : false});
-    const sync = () => {
+    const sync = () = > {
       store.busy = true;
-      FS.syncfs(false, (error) => {
-        if (error) console.warn('The saved game could not be written to the browser storage: ' + error);
-        store.busy = false;
-        if (store.again) {
-          store.again = false;
-          sync();
-        } else if (Module.onPersistentDataWritten) {
-          Module.onPersistentDataWritten();
-        }
-      });
+      FS.syncfs(
+          false, (error) = > {
+            if (error) console.warn('The saved game could not be written to the browser storage: ' + error);
+            store.busy = false;
+            if (store.again) {
+              store.again = false;
+              sync();
+            } else if (Module.onPersistentDataWritten) {
+              Module.onPersistentDataWritten();
+            }
+          });
     };
     if (store.busy) store.again = true;
     else sync();
@@ -173,9 +171,8 @@ void WebPlatform::PersistentDataChanged() {
 }
 
 void RegisterWebPlatform() {
-  RegisterPlatform("web", [](const PlatformOptions& options) -> std::unique_ptr<Platform> {
-    return std::make_unique<WebPlatform>(options);
-  });
+  RegisterPlatform(
+      "web", [](const PlatformOptions& options) -> std::unique_ptr<Platform> { return std::make_unique<WebPlatform>(options); });
 }
 
 }  // namespace puddle

@@ -78,7 +78,8 @@ extern "C" {
 // Since the last reset: out[0..3] = {frames, mean, 95th percentile, longest} of the time each frame
 // took to make, out[4..7] the same of the time from one frame's start to the next (ms).
 EMSCRIPTEN_KEEPALIVE void slime_web_frame_times(float* out, int reset) {
-  auto* web = puddle::Engine::HasCurrent() ? dynamic_cast<puddle::WebPlatform*>(puddle::Engine::Current().GetPlatform()) : nullptr;
+  auto* web =
+      puddle::Engine::HasCurrent() ? dynamic_cast<puddle::WebPlatform*>(puddle::Engine::Current().GetPlatform()) : nullptr;
   if (web != nullptr && reset) {
     web->ResetFrameTimes();
     return;

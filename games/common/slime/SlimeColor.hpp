@@ -4,7 +4,7 @@
 
 namespace Quibblo::Common::Slime {
 
-PUDDLE_ENUM(SlimeColor, LightBlue = 0, Orange = 1, White = 2, Cream = 3, LightGreen = 4, Green = 5, Yellow = 6,
-            BlueGreen = 7, Blue = 8, Pink = 9, Magenta = 10, Red = 11, Purple = 12, Gray = 13)
+PUDDLE_ENUM(SlimeColor, LightBlue = 0, Orange = 1, White = 2, Cream = 3, LightGreen = 4, Green = 5, Yellow = 6, BlueGreen = 7,
+            Blue = 8, Pink = 9, Magenta = 10, Red = 11, Purple = 12, Gray = 13)
 
 }  // namespace Quibblo::Common::Slime

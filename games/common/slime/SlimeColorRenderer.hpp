@@ -52,7 +52,9 @@ class SlimeColorRenderer : public puddle::Component, public ISlimeColorRenderer 
 
  protected:
   // The layout's colour is painted in a later update, not while the slime is being created.
-  void Awake() override { Invoke([this] { ApplyColorSet(); }, 0); }
+  void Awake() override {
+    Invoke([this] { ApplyColorSet(); }, 0);
+  }
 };
 
 }  // namespace Quibblo::Common::Slime

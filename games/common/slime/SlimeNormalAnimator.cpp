@@ -21,8 +21,8 @@ const SlimeNormalAnimator::ParameterId Parameter::Wait = State::Wait;
 namespace {
 [[noreturn]] void ThrowPair(SlimeNormalShapeType from, SlimeNormalShapeType to) {
   throw puddle::ArgumentOutOfRangeException(
-      "to", "A slime changes shape only from Base to another shape or back; " + std::string(puddle::EnumName(from)) +
-                " to " + std::string(puddle::EnumName(to)) + " is not a shape change. (Parameter 'to')");
+      "to", "A slime changes shape only from Base to another shape or back; " + std::string(puddle::EnumName(from)) + " to " +
+                std::string(puddle::EnumName(to)) + " is not a shape change. (Parameter 'to')");
 }
 }  // namespace
 
@@ -50,8 +50,8 @@ const char* State::GetFromShapeType(SlimeNormalShapeType from, SlimeNormalShapeT
 
 const SlimeNormalAnimator::ParameterId& Parameter::GetFromShapeType(SlimeNormalShapeType from, SlimeNormalShapeType to) {
   const std::string name = State::GetFromShapeType(from, to);
-  for (const SlimeNormalAnimator::ParameterId* id : {&NormalToLiquid, &LiquidToNormal, &NormalToSpine, &SpineToNormal, &NormalToSquare,
-                                &SquareToNormal, &NormalToCircle, &CircleToNormal})
+  for (const SlimeNormalAnimator::ParameterId* id : {&NormalToLiquid, &LiquidToNormal, &NormalToSpine, &SpineToNormal,
+                                                     &NormalToSquare, &SquareToNormal, &NormalToCircle, &CircleToNormal})
     if (*id == name) return *id;
   ThrowPair(from, to);
 }

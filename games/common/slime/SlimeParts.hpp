@@ -4,7 +4,7 @@
 
 namespace Quibblo::Common::Slime {
 
-PUDDLE_ENUM(SlimeParts, Body = 0, CheekBase = 1, CheekLine = 2, Mouth = 3, CrownBase = 4, CrownOrnament = 5,
-            CrownSkullCap1 = 6, CrownSkullCap2 = 7)
+PUDDLE_ENUM(SlimeParts, Body = 0, CheekBase = 1, CheekLine = 2, Mouth = 3, CrownBase = 4, CrownOrnament = 5, CrownSkullCap1 = 6,
+            CrownSkullCap2 = 7)
 
 }  // namespace Quibblo::Common::Slime

@@ -72,8 +72,8 @@ puddle::Task<void> GameInteractor::DoSlimeTransformAsync(int slimeIndex, puddle:
   // The interactor outlives every await here only while the token is live; after a cancellation
   // nothing below runs.
   auto self = puddle::Ref<GameInteractor>(this);
-  co_await self->GamePresenter().SlimeTransformAsync(currentLayoutPatternIndex_, slimeIndex, SlimeNormalShapeType::Base,
-                                                     shape, token);
+  co_await self->GamePresenter().SlimeTransformAsync(currentLayoutPatternIndex_, slimeIndex, SlimeNormalShapeType::Base, shape,
+                                                     token);
   co_await puddle::WaitSeconds(self->slimeTransformWaitSeconds, puddle::DelayType::DeltaTime, token);
   co_await self->GamePresenter().SlimeTransformAsync(self->currentLayoutPatternIndex_, slimeIndex, shape,
                                                      SlimeNormalShapeType::Base, token);

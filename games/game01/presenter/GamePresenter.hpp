@@ -30,13 +30,10 @@ class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
     return Layout(layoutIndex).SlimeWillTapAsObservable();
   }
   puddle::Task<void> SlimeTransformAsync(int layoutIndex, int slimeIndex, Common::Slime::SlimeNormalShapeType from,
-                                         Common::Slime::SlimeNormalShapeType to,
-                                         puddle::CancellationToken token) override {
+                                         Common::Slime::SlimeNormalShapeType to, puddle::CancellationToken token) override {
     return Layout(layoutIndex).SlimeTransformAsync(slimeIndex, from, to, std::move(token));
   }
-  void SlimeStartWaiting(int layoutIndex, int slimeIndex) override {
-    Layout(layoutIndex).SlimeStartWaiting(slimeIndex);
-  }
+  void SlimeStartWaiting(int layoutIndex, int slimeIndex) override { Layout(layoutIndex).SlimeStartWaiting(slimeIndex); }
   void PlayAudioClipOneShot(puddle::Ref<puddle::AudioClip> clip) override;
 
   puddle::Ref<puddle::AudioSource> audioSource;

@@ -23,10 +23,8 @@ class IGamePresenter {
   virtual void SlimeStartMoving(int layoutIndex, int slimeIndex) = 0;
   virtual void SlimeStopMoving(int layoutIndex, int slimeIndex) = 0;
   virtual puddle::Observable<int> SlimeWillTapAsObservable(int layoutIndex) = 0;
-  virtual puddle::Task<void> SlimeTransformAsync(int layoutIndex, int slimeIndex,
-                                                 Common::Slime::SlimeNormalShapeType from,
-                                                 Common::Slime::SlimeNormalShapeType to,
-                                                 puddle::CancellationToken token) = 0;
+  virtual puddle::Task<void> SlimeTransformAsync(int layoutIndex, int slimeIndex, Common::Slime::SlimeNormalShapeType from,
+                                                 Common::Slime::SlimeNormalShapeType to, puddle::CancellationToken token) = 0;
   virtual void SlimeStartWaiting(int layoutIndex, int slimeIndex) = 0;
   virtual void PlayAudioClipOneShot(puddle::Ref<puddle::AudioClip> clip) = 0;
 };

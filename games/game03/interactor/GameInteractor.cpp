@@ -18,7 +18,8 @@ Presenter::IGamePresenter& GameInteractor::GamePresenter() const {
 }
 
 void GameInteractor::Awake() {
-  for (AreaType area : Trellin::EnumUtility::GetValues<AreaType>()) areaOriginalPositions_[area] = GamePresenter().GetAreaPosition(area);
+  for (AreaType area : Trellin::EnumUtility::GetValues<AreaType>())
+    areaOriginalPositions_[area] = GamePresenter().GetAreaPosition(area);
   GamePresenter().AllBoxesApplyColorSet(AreaType::AreaPlay, ColorsOf(currentColorSet_));
   PrepareBoxContent();
   StartGame();
@@ -102,8 +103,8 @@ std::vector<std::string> GameInteractor::CheckContent() const {
   const auto& p = GamePresenter();
   try {
     if (static_cast<int>(boxContentChoiceList.size()) != p.BoxCount())
-      problems.push_back("boxContentChoiceList has " + std::to_string(boxContentChoiceList.size()) +
-                         " choices for a row of " + std::to_string(p.BoxCount()) + " boxes");
+      problems.push_back("boxContentChoiceList has " + std::to_string(boxContentChoiceList.size()) + " choices for a row of " +
+                         std::to_string(p.BoxCount()) + " boxes");
     std::set<BoxContentType> drawable;
     for (size_t i = 0; i < boxContentChoiceList.size(); ++i) {
       if (boxContentChoiceList[i].contentList.empty()) problems.push_back("choice " + std::to_string(i) + " has no content");
@@ -117,8 +118,8 @@ std::vector<std::string> GameInteractor::CheckContent() const {
       for (Model::BoxColorItem item : Trellin::EnumUtility::GetValues<Model::BoxColorItem>()) {
         auto it = colors.find(item);
         if (it == colors.end() || it->second.a <= 0.0f)
-          problems.push_back("boxColorSetDictionary has no visible " + std::string(puddle::EnumName(item)) +
-                             " colour for the " + std::string(puddle::EnumName(set)) + " scheme");
+          problems.push_back("boxColorSetDictionary has no visible " + std::string(puddle::EnumName(item)) + " colour for the " +
+                             std::string(puddle::EnumName(set)) + " scheme");
       }
     }
   } catch (const std::exception& e) {

@@ -20,8 +20,8 @@ void GamePresenter::PlayBoxContent(Model::BoxContentType content) {
   auto timelines = timelineBoxContentDictionary.ToDictionary();
   auto it = timelines.find(content);
   if (it == timelines.end() || !it->second)
-    throw puddle::InvalidOperationException("Game 3 has no timeline for the content " +
-                                            std::string(puddle::EnumName(content)) + ".");
+    throw puddle::InvalidOperationException("Game 3 has no timeline for the content " + std::string(puddle::EnumName(content)) +
+                                            ".");
   it->second->PlayFromStart();
 }
 

@@ -123,11 +123,10 @@ void GameInteractor::HandleLevelUpSignal() {
   levelUpPlayed_ = puddle::AsyncSubject<puddle::Unit>();
   // The jingle is not cancelled when the scene goes (the music player outlives it); only the
   // completion is held back then.
-  puddle::WaitThen(*this, Trellin::MusicPlayer::Current().PlayMEAsync(audioClipLevelUp),
-                   [subject = levelUpPlayed_]() mutable {
-                     subject.OnNext(puddle::Unit{});
-                     subject.OnCompleted();
-                   });
+  puddle::WaitThen(*this, Trellin::MusicPlayer::Current().PlayMEAsync(audioClipLevelUp), [subject = levelUpPlayed_]() mutable {
+    subject.OnNext(puddle::Unit{});
+    subject.OnCompleted();
+  });
 }
 
 puddle::Task<void> GameInteractor::PrepareNextGameAsync(puddle::CancellationToken token) {
@@ -173,8 +172,8 @@ std::vector<std::string> GameInteractor::CheckContent() const {
         const auto matrix = FindColorMatrix({colors[static_cast<size_t>(i)], colors[static_cast<size_t>(j)]});
         const std::string pair = PairName(colors[static_cast<size_t>(i)], colors[static_cast<size_t>(j)]);
         if (!matrix) {
-          problems.push_back("colorMatrixList has no entry for " + pair + ", the colours of slimes " +
-                             std::to_string(i) + " and " + std::to_string(j));
+          problems.push_back("colorMatrixList has no entry for " + pair + ", the colours of slimes " + std::to_string(i) +
+                             " and " + std::to_string(j));
         } else if (!p.HasSpeechBalloon(matrix->ProductColor())) {
           problems.push_back("timelineSpeechBalloonDictionary has no timeline for " +
                              std::string(puddle::EnumName(matrix->ProductColor())) + ", the mix of " + pair);

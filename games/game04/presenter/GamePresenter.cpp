@@ -43,8 +43,8 @@ puddle::Task<void> GamePresenter::ShowProductColorAsync(SlimeColor productColor,
   auto balloons = timelineSpeechBalloonDictionary.ToDictionary();
   auto it = balloons.find(productColor);
   if (it == balloons.end() || !it->second)
-    throw puddle::InvalidOperationException("Game 4 has no speech balloon for " +
-                                            std::string(puddle::EnumName(productColor)) + ".");
+    throw puddle::InvalidOperationException("Game 4 has no speech balloon for " + std::string(puddle::EnumName(productColor)) +
+                                            ".");
   return Trellin::TimelinePlayerExtensions::PlayAsync(it->second, std::move(token));
 }
 

@@ -90,8 +90,7 @@ class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
   // The first area of that kind; InvalidOperationException when there is none.
   View::Game::IArea& Area(AreaType area) const;
   View::Game::ITimelineFallDispatcher& FallDispatcher(int slimeIndex) const;
-  static const Common::IDispatchReceiver& Receiver(const puddle::Ref<Common::DispatchReceiver>& receiver,
-                                                   const char* role);
+  static const Common::IDispatchReceiver& Receiver(const puddle::Ref<Common::DispatchReceiver>& receiver, const char* role);
 };
 
 }  // namespace Quibblo::Game04::Presenter

@@ -58,8 +58,7 @@ puddle::Task<void> GamePresenter::PerformItemActionAsync(ItemType itemType, pudd
   auto timelines = itemTypeTimelineDictionary.ToDictionary();
   auto found = timelines.find(itemType);
   if (found == timelines.end() || !found->second)
-    throw puddle::InvalidOperationException("Game 5 has no action timeline for " +
-                                            std::string(puddle::EnumName(itemType)) + ".");
+    throw puddle::InvalidOperationException("Game 5 has no action timeline for " + std::string(puddle::EnumName(itemType)) + ".");
   return Trellin::TimelinePlayerExtensions::PlayAsync(found->second, std::move(token));
 }
 
@@ -67,21 +66,17 @@ puddle::Observable<puddle::Unit> GamePresenter::SlimeWillTapAsObservable() { ret
 
 void GamePresenter::SlimeWait() { Slime().Wait(); }
 
-puddle::Task<void> GamePresenter::SlimeAnimationAsync(Model::SlimeAnimationPattern pattern,
-                                                      puddle::CancellationToken token) {
+puddle::Task<void> GamePresenter::SlimeAnimationAsync(Model::SlimeAnimationPattern pattern, puddle::CancellationToken token) {
   static const View::Game::SlimeJumpAnimation jump;
   static const View::Game::SlimeLaughAnimation laugh;
   static const View::Game::SlimeReadAnimation read;
   switch (pattern) {
-    case Model::SlimeAnimationPattern::Jump:
-      return Slime().AnimationAsync(jump, std::move(token));
-    case Model::SlimeAnimationPattern::Laugh:
-      return Slime().AnimationAsync(laugh, std::move(token));
-    case Model::SlimeAnimationPattern::Read:
-      return Slime().AnimationAsync(read, std::move(token));
+    case Model::SlimeAnimationPattern::Jump: return Slime().AnimationAsync(jump, std::move(token));
+    case Model::SlimeAnimationPattern::Laugh: return Slime().AnimationAsync(laugh, std::move(token));
+    case Model::SlimeAnimationPattern::Read: return Slime().AnimationAsync(read, std::move(token));
   }
-  throw puddle::ArgumentOutOfRangeException("pattern", "Game 5 has no slime animation for the pattern " +
-                                                           std::to_string(static_cast<int>(pattern)) + ".");
+  throw puddle::ArgumentOutOfRangeException(
+      "pattern", "Game 5 has no slime animation for the pattern " + std::to_string(static_cast<int>(pattern)) + ".");
 }
 
 puddle::Task<void> GamePresenter::SlimePlayVoiceAtRandomAsync(puddle::CancellationToken token) {
@@ -89,8 +84,7 @@ puddle::Task<void> GamePresenter::SlimePlayVoiceAtRandomAsync(puddle::Cancellati
 }
 
 puddle::Task<void> GamePresenter::SlimeTransformAsync(Common::Slime::SlimeNormalShapeType from,
-                                                      Common::Slime::SlimeNormalShapeType to,
-                                                      puddle::CancellationToken token) {
+                                                      Common::Slime::SlimeNormalShapeType to, puddle::CancellationToken token) {
   return Slime().TransformAsync(from, to, std::move(token));
 }
 

@@ -25,11 +25,9 @@ class IGamePresenter {
   virtual puddle::Observable<puddle::Unit> SlimeWillTapAsObservable() = 0;
   virtual void SlimeWait() = 0;
   // ArgumentOutOfRangeException for a value outside Jump, Laugh and Read.
-  virtual puddle::Task<void> SlimeAnimationAsync(Model::SlimeAnimationPattern pattern,
-                                                 puddle::CancellationToken token) = 0;
+  virtual puddle::Task<void> SlimeAnimationAsync(Model::SlimeAnimationPattern pattern, puddle::CancellationToken token) = 0;
   virtual puddle::Task<void> SlimePlayVoiceAtRandomAsync(puddle::CancellationToken token) = 0;
-  virtual puddle::Task<void> SlimeTransformAsync(Common::Slime::SlimeNormalShapeType from,
-                                                 Common::Slime::SlimeNormalShapeType to,
+  virtual puddle::Task<void> SlimeTransformAsync(Common::Slime::SlimeNormalShapeType from, Common::Slime::SlimeNormalShapeType to,
                                                  puddle::CancellationToken token) = 0;
 };
 

@@ -84,9 +84,7 @@ void GameInteractor::SetSlimeColor(AreaType area) {
 
 void GameInteractor::StartGame() {
   auto& p = GamePresenter();
-  p.CharacterWillTapAsObservable()
-      .Subscribe([this](const int& index) { HandleCharacterWillTap(index); })
-      .AddTo(gameDisposable_);
+  p.CharacterWillTapAsObservable().Subscribe([this](const int& index) { HandleCharacterWillTap(index); }).AddTo(gameDisposable_);
   p.SlimeWillTapAsObservable().Subscribe([this](const puddle::Unit&) { HandleSlimeWillTap(); }).AddTo(gameDisposable_);
   p.CharacterAllWait();
   p.SlimeWait();

@@ -39,9 +39,7 @@ class GameInteractor : public puddle::Component {
   std::vector<Model::Character> CurrentRowCharacterList() const;
   const std::vector<Model::Character>& CharacterPositionList() const { return characterPositionList_; }
   const std::vector<Model::Character>& CharacterTappedList() const { return characterTappedList_; }
-  const std::map<Model::AreaType, puddle::Vector3>& AreaOriginalPositionDictionary() const {
-    return areaOriginalPositions_;
-  }
+  const std::map<Model::AreaType, puddle::Vector3>& AreaOriginalPositionDictionary() const { return areaOriginalPositions_; }
 
   void UpdateCurrentRow();
   void DecideCharacterPositions();

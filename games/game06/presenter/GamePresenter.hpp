@@ -36,8 +36,7 @@ class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
   void CharacterAllStop() override { PlayArea().CharacterAllStop(); }
   void CharacterStop(int index) override { PlayArea().CharacterStop(index); }
   void CharacterAllWait() override { PlayArea().CharacterAllWait(); }
-  puddle::Task<void> PlayCharacterAudioClipAsync(puddle::Ref<puddle::AudioClip> clip,
-                                                 puddle::CancellationToken token) override;
+  puddle::Task<void> PlayCharacterAudioClipAsync(puddle::Ref<puddle::AudioClip> clip, puddle::CancellationToken token) override;
   puddle::Observable<puddle::Unit> SlimeWillTapAsObservable() override { return PlayArea().SlimeWillTapAsObservable(); }
   void SlimeSetColor(Model::AreaType area, Common::Slime::SlimeColor color) override { Area(area).SlimeSetColor(color); }
   puddle::Task<void> SlimePlayVoiceAtRandomAsync(puddle::CancellationToken token) override {

@@ -35,8 +35,7 @@ class IGamePresenter {
   virtual void SlimeSetColor(Model::AreaType area, Common::Slime::SlimeColor color) = 0;
   virtual puddle::Task<void> SlimePlayVoiceAtRandomAsync(puddle::CancellationToken token) = 0;
   virtual puddle::Task<void> SlimeReadAsync(std::string vowelText, puddle::CancellationToken token) = 0;
-  virtual puddle::Task<void> SlimeTransformAsync(Common::Slime::SlimeNormalShapeType from,
-                                                 Common::Slime::SlimeNormalShapeType to,
+  virtual puddle::Task<void> SlimeTransformAsync(Common::Slime::SlimeNormalShapeType from, Common::Slime::SlimeNormalShapeType to,
                                                  puddle::CancellationToken token) = 0;
   virtual void SlimeWait() = 0;
   // Plays the slide to the next row and completes at its end.

@@ -28,11 +28,11 @@ class MasterData : public Trellin::MasterDataBase<MasterData> {
   // list), no voices or colours to draw from, and speed bounds the wrong way round.
   void OnAfterDeserialize() override;
 
-  puddle::Ref<puddle::AudioClip> TapSound;              // a new slime
-  puddle::Ref<puddle::AudioClip> DelSound;              // a touched slime
+  puddle::Ref<puddle::AudioClip> TapSound;                  // a new slime
+  puddle::Ref<puddle::AudioClip> DelSound;                  // a touched slime
   std::vector<puddle::Ref<puddle::AudioClip>> SlaimeVoice;  // one of them half a second after a new slime
-  int SlimeGame07MaxCount = 1;                          // most slimes on the screen at once
-  float SlimeGame07MinSpeed = 0;                        // bounds of the launch impulse
+  int SlimeGame07MaxCount = 1;                              // most slimes on the screen at once
+  float SlimeGame07MinSpeed = 0;                            // bounds of the launch impulse
   float SLimeGame07MaxSpeed = 0;
   std::vector<Common::Slime::SlimeColor> SlaimeGame07Colors;
 };

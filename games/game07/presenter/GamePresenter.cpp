@@ -74,10 +74,7 @@ void GamePresenter::CreateSlime(puddle::Vector2 at) {
       })
       .AddTo(*this)
       .AddTo(*object);
-  slime->OnSlimeDleteAsObservable()
-      .Subscribe([this, object](puddle::Unit) { destroySlime(object); })
-      .AddTo(*this)
-      .AddTo(*object);
+  slime->OnSlimeDleteAsObservable().Subscribe([this, object](puddle::Unit) { destroySlime(object); }).AddTo(*this).AddTo(*object);
   slimes.push_back(object);
 }
 

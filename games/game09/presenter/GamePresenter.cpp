@@ -33,8 +33,7 @@ void GamePresenter::Start() {
           .Subscribe([this, position](const puddle::Ref<puddle::PlayableDirector>&) { OnFeedingEnd(position); })
           .AddTo(*this);
   }
-  if (SlimeLevelUP)
-    SlimeLevelUP->StoppedAsObservable().Subscribe([this](const auto&) { OnLevelUpEnd(); }).AddTo(*this);
+  if (SlimeLevelUP) SlimeLevelUP->StoppedAsObservable().Subscribe([this](const auto&) { OnLevelUpEnd(); }).AddTo(*this);
   if (NextStageOnLevelMax)
     NextStageOnLevelMax->StoppedAsObservable().Subscribe([this](const auto&) { OnStageEnd(); }).AddTo(*this);
 }

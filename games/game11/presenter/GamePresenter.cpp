@@ -7,7 +7,8 @@ namespace Quibblo::Game11::Presenter {
 
 void GamePresenter::Awake() {
   if (!handbellCollection)
-    throw Trellin::TrellinException("Game11 の GamePresenter に handbellCollection が設定されていません。\nシーンの設定を確認してください。");
+    throw Trellin::TrellinException(
+        "Game11 の GamePresenter に handbellCollection が設定されていません。\nシーンの設定を確認してください。");
   View::Game::IHandbellCollection& bells = *handbellCollection;
   bells.OnTaikoPressAsObservable().Subscribe([this](Model::HandbellPitch pitch) { HandlePress(pitch); }).AddTo(*this);
 }

@@ -73,8 +73,7 @@ puddle::Task<void> GamePresenter::AwaitItemSceneEndAsync(ItemType itemType, pudd
   co_await puddle::WaitNextFrame(token);
   auto self = puddle::Ref<GamePresenter>(this);
   const ItemType finished = co_await Common::FirstAsync<ItemType>(
-      self->PlayArea().ItemTapAnimationDidFinishAsObservable(), [itemType](const ItemType& t) { return t == itemType; },
-      token);
+      self->PlayArea().ItemTapAnimationDidFinishAsObservable(), [itemType](const ItemType& t) { return t == itemType; }, token);
   self->HandleItemTapAnimationDidFinish(finished);
 }
 
@@ -95,8 +94,7 @@ void GamePresenter::HandleItemTapAnimationDidFinish(ItemType itemType) {
 }
 
 void GamePresenter::HandleSlimeWillTap() {
-  const auto animation =
-      Trellin::EnumerableExtensions::RandomOne(Trellin::EnumUtility::GetValues<Model::SlimeTapAnimation>());
+  const auto animation = Trellin::EnumerableExtensions::RandomOne(Trellin::EnumUtility::GetValues<Model::SlimeTapAnimation>());
   auto& play = PlayArea();
   play.SlimePerformTapAnimation(animation);
   play.SlimeSpeakTapVoice();
@@ -107,8 +105,8 @@ void GamePresenter::SwitchCollection() {
     case CollectionType::Dish: currentCollection_ = CollectionType::Poop; break;
     case CollectionType::Poop: currentCollection_ = CollectionType::Dish; break;
     default:
-      throw puddle::ArgumentOutOfRangeException("currentCollection",
-                                                "Game 12 has no set " + std::to_string(static_cast<int>(currentCollection_)) + ".");
+      throw puddle::ArgumentOutOfRangeException(
+          "currentCollection", "Game 12 has no set " + std::to_string(static_cast<int>(currentCollection_)) + ".");
   }
   tappedItemList_.clear();
 }
@@ -148,8 +146,9 @@ std::vector<std::string> GamePresenter::CheckContent() const {
     for (ItemType type : items) {
       const bool modelled = std::any_of(itemModelList.begin(), itemModelList.end(),
                                         [type](const Model::ItemModel& m) { return m.ItemType() == type; });
-      if (!modelled) problems.push_back("the set " + name + " names " + std::string(puddle::EnumName(type)) +
-                                        ", which has no entry in itemModelList");
+      if (!modelled)
+        problems.push_back("the set " + name + " names " + std::string(puddle::EnumName(type)) +
+                           ", which has no entry in itemModelList");
       models += static_cast<size_t>(std::count_if(itemModelList.begin(), itemModelList.end(),
                                                   [type](const Model::ItemModel& m) { return m.ItemType() == type; }));
     }

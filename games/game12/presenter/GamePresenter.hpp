@@ -38,12 +38,8 @@ class GamePresenter : public Trellin::PresenterBase, public puddle::IContentChec
   const std::vector<Model::ItemType>& TappedItemList() const { return tappedItemList_; }
   // Scenes of that item still running.
   int ItemTapCount(Model::ItemType itemType) const;
-  const std::map<Model::AreaType, puddle::Vector3>& AreaOriginalPositionDictionary() const {
-    return areaOriginalPositions_;
-  }
-  const std::map<Model::CollectionType, Common::Slime::SlimeColor>& SlimeColorDictionary() const {
-    return slimeColorDictionary_;
-  }
+  const std::map<Model::AreaType, puddle::Vector3>& AreaOriginalPositionDictionary() const { return areaOriginalPositions_; }
+  const std::map<Model::CollectionType, Common::Slime::SlimeColor>& SlimeColorDictionary() const { return slimeColorDictionary_; }
 
   void ApplyCollectionTypeToArea(Model::AreaType areaType);
   void HandleItemWillTap(Model::ItemType itemType);

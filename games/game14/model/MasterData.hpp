@@ -19,8 +19,8 @@ class MasterData : public Trellin::MasterDataBase<MasterData> {
   // A rocket that rises by nothing would never burst: the asset is refused when it loads.
   void OnAfterDeserialize() override;
 
-  float hanabiMinTouchPosY = 0;       // world units: the lowest burst height
-  float SlimeGame14HanabiSpeed = 0;   // world units a rocket rises every frame (per frame, not per second)
+  float hanabiMinTouchPosY = 0;                // world units: the lowest burst height
+  float SlimeGame14HanabiSpeed = 0;            // world units a rocket rises every frame (per frame, not per second)
   puddle::Ref<puddle::AudioClip> LaunchSound;  // the rockets carry their own launch sound
 };
 

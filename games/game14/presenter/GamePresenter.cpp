@@ -38,7 +38,8 @@ void GamePresenter::touchEvent(const Top::RawTouch& touch) {
 void GamePresenter::hanabiCreate(puddle::Vector3 position) {
   puddle::Ref<puddle::SceneObject> rocket = puddle::Catalog::Current().Instantiate(hanabiStart, SlimeContainer, position);
   auto* start = rocket ? rocket->GetComponent<View::Game::IhanabiStart>() : nullptr;
-  if (start == nullptr) throw puddle::InvalidOperationException("Game 14's rocket layout '" + hanabiStart + "' has no hanabiStart.");
+  if (start == nullptr)
+    throw puddle::InvalidOperationException("Game 14's rocket layout '" + hanabiStart + "' has no hanabiStart.");
   // Held by the presenter and by the rocket: the subscription ends with whichever goes first, so
   // finished rockets leave nothing behind in the presenter.
   start->OnArrivalAsObservable()
@@ -50,7 +51,8 @@ void GamePresenter::hanabiCreate(puddle::Vector3 position) {
 void GamePresenter::Bloom(puddle::Vector2 at, int index) {
   puddle::Ref<puddle::SceneObject> burst = puddle::Catalog::Current().Instantiate(hanabiBloom, SlimeContainer, {at.x, at.y, 0});
   auto* bloom = burst ? burst->GetComponent<View::Game::IhanabiBloom>() : nullptr;
-  if (bloom == nullptr) throw puddle::InvalidOperationException("Game 14's burst layout '" + hanabiBloom + "' has no hanabiBloom.");
+  if (bloom == nullptr)
+    throw puddle::InvalidOperationException("Game 14's burst layout '" + hanabiBloom + "' has no hanabiBloom.");
   bloom->hanabiBloomShow(index);
 }
 

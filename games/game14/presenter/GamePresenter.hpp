@@ -34,8 +34,8 @@ class GamePresenter : public Trellin::PresenterBase {
   puddle::Ref<puddle::AudioSource> audioSource;
   puddle::Ref<puddle::SceneObject> SlimeContainer;   // parent of every rocket and burst
   puddle::Ref<puddle::SceneObject> GroundContainer;  // the ground the rockets rise from
-  std::string hanabiStart;  // layout address of the rocket
-  std::string hanabiBloom;  // layout address of the burst
+  std::string hanabiStart;                           // layout address of the rocket
+  std::string hanabiBloom;                           // layout address of the burst
 
  protected:
   void Start() override;

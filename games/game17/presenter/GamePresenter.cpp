@@ -8,7 +8,8 @@ namespace Quibblo::Game17::Presenter {
 
 void GamePresenter::Awake() {
   if (!slime || !taikoCollection)
-    throw Trellin::TrellinException("Game17 の GamePresenter に slime と taikoCollection が設定されていません。\nシーンの設定を確認してください。");
+    throw Trellin::TrellinException(
+        "Game17 の GamePresenter に slime と taikoCollection が設定されていません。\nシーンの設定を確認してください。");
   taikoCollection->OnClickedAsObservable().Subscribe([this](Model::TaikoType type) { HandleTaikoClicked(type); }).AddTo(*this);
   Slime().OnClickedAsObservable().Subscribe([this](const puddle::Unit&) { HandleSlimeClicked(); }).AddTo(*this);
 }

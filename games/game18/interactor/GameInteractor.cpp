@@ -46,8 +46,7 @@ void GameInteractor::UpdateCurrentPatternIndex() {
 }
 
 void GameInteractor::InitializeSlimeColor() {
-  GamePresenter().SetSlimeColor(enabledSlimeColorList.at(static_cast<size_t>(currentPatternIndex_)),
-                                SlimeAreaType::Play);
+  GamePresenter().SetSlimeColor(enabledSlimeColorList.at(static_cast<size_t>(currentPatternIndex_)), SlimeAreaType::Play);
 }
 
 void GameInteractor::InitializeSlimeStatus() {

@@ -30,9 +30,7 @@ class GameInteractor : public puddle::Component {
   int CurrentPatternIndex() const { return currentPatternIndex_; }
   bool OriginalMultiTouchEnabled() const { return originalMultiTouchEnabled_; }
   const puddle::ReactiveCollection<Model::SlimeStatus>& SlimeStatusList() const { return slimeStatusList_; }
-  const std::map<Model::SlimeAreaType, puddle::Vector3>& AreaOriginalPositionDictionary() const {
-    return areaOriginalPositions_;
-  }
+  const std::map<Model::SlimeAreaType, puddle::Vector3>& AreaOriginalPositionDictionary() const { return areaOriginalPositions_; }
   const std::vector<puddle::Vector3>& SlimeOriginalPositionList() const { return slimeOriginalPositions_; }
 
   void StoreOriginalPositions();

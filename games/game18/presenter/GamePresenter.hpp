@@ -26,9 +26,7 @@ class GamePresenter : public Trellin::PresenterBase, public IGamePresenter {
   void EventHandlingPrevent() override;
   void EventHandlingResume() override;
   puddle::Vector3 GetAreaPosition(Model::SlimeAreaType areaType) const override { return Area(areaType).Position(); }
-  void SetAreaPosition(Model::SlimeAreaType areaType, puddle::Vector3 position) override {
-    Area(areaType).SetPosition(position);
-  }
+  void SetAreaPosition(Model::SlimeAreaType areaType, puddle::Vector3 position) override { Area(areaType).SetPosition(position); }
   void SetSlimeColor(Common::Slime::SlimeColor color, Model::SlimeAreaType areaType) override {
     Area(areaType).SetSlimeColor(color);
   }

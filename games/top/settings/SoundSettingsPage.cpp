@@ -48,9 +48,11 @@ void SoundSettingsPage::Start() {
     };
   };
   Subscribe(musicDown, *this, change([](SoundSetting& s) { s.musicVolume = std::max(0, s.musicVolume - 1); }));
-  Subscribe(musicUp, *this, change([](SoundSetting& s) { s.musicVolume = std::min(SoundSetting::kMaxVolume, s.musicVolume + 1); }));
+  Subscribe(musicUp, *this,
+            change([](SoundSetting& s) { s.musicVolume = std::min(SoundSetting::kMaxVolume, s.musicVolume + 1); }));
   Subscribe(effectsDown, *this, change([](SoundSetting& s) { s.effectsVolume = std::max(0, s.effectsVolume - 1); }));
-  Subscribe(effectsUp, *this, change([](SoundSetting& s) { s.effectsVolume = std::min(SoundSetting::kMaxVolume, s.effectsVolume + 1); }));
+  Subscribe(effectsUp, *this,
+            change([](SoundSetting& s) { s.effectsVolume = std::min(SoundSetting::kMaxVolume, s.effectsVolume + 1); }));
   Subscribe(muteButton, *this, change([](SoundSetting& s) { s.isMute = !s.isMute; }));
   Show(GetServiceContainer().Resolve<ParentSettingsService>().GetSound());
 }
@@ -88,7 +90,8 @@ void KioskToggle::Start() {
 }
 
 void KioskToggle::Show() {
-  if (auto* t = label.Get()) t->SetText(LabelText(GetServiceContainer().Resolve<ParentSettingsService>().GetKiosk(), KioskByOption()));
+  if (auto* t = label.Get())
+    t->SetText(LabelText(GetServiceContainer().Resolve<ParentSettingsService>().GetKiosk(), KioskByOption()));
 }
 
 }  // namespace Quibblo::Top

@@ -11,12 +11,13 @@ using Quibblo::Trellin::UI::BasicButton;
 
 void SetTime::Start() {
   puddle::Ref<SetTime> self(this);
-  const std::pair<puddle::Ref<BasicButton>*, int> choices[] = {{&OffBtn, 0},        {&TenMinBtn, 10},   {&TwentyMinBtn, 20},
+  const std::pair<puddle::Ref<BasicButton>*, int> choices[] = {{&OffBtn, 0},        {&TenMinBtn, 10},    {&TwentyMinBtn, 20},
                                                                {&ThirtyMinBtn, 30}, {&FortyFiveBtn, 45}, {&SixtyBtn, 60}};
   for (const auto& [button, minutes] : choices) {
     if (!*button) continue;
     const int m = minutes;
-    (*button)->OnTapAsObservable()
+    (*button)
+        ->OnTapAsObservable()
         .ThrottleFirst(1.0)
         .Subscribe([self, m](const puddle::Unit&) {
           if (SetTime* page = self.Get()) page->Choose(m);

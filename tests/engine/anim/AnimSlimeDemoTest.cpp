@@ -58,7 +58,7 @@ TEST_F(AnimSlimeDemoTest, SlimeIdlesChangesShapeOnTheTriggerAndReportsEachEnd) {
   Seconds(0.8);
   EXPECT_EQ(SlimeState(), "Wait");
   EXPECT_LT(slime->Find("Body")->LocalScale().y, 0.95f);  // breathing in
-  Seconds(5.5);  // the timer fires at 6 s
+  Seconds(5.5);                                           // the timer fires at 6 s
   EXPECT_EQ(SlimeState(), "NormalToLiquid");
   EXPECT_EQ(SlimeCounter().shapeEnds, 0);
   Seconds(1.0);
@@ -66,7 +66,7 @@ TEST_F(AnimSlimeDemoTest, SlimeIdlesChangesShapeOnTheTriggerAndReportsEachEnd) {
   EXPECT_EQ(SlimeCounter().shapeEnds, 1);
   EXPECT_EQ(SlimeCounter().lastShape, 1);
   EXPECT_EQ(BodySprite(), "Slime/Normal/Liquid/Body");  // swapped during the change
-  Seconds(3.0);  // two liquid loops, then back
+  Seconds(3.0);                                         // two liquid loops, then back
   EXPECT_EQ(SlimeState(), "Wait");
   EXPECT_EQ(SlimeCounter().shapeEnds, 2);
   EXPECT_EQ(SlimeCounter().lastShape, 0);
@@ -93,7 +93,7 @@ TEST_F(AnimSlimeDemoTest, StageTimelineHopsShinesSoundsAndSignalsInALoop) {
   Seconds(1.4);
   EXPECT_FALSE(sparkle->ActiveSelf());
   EXPECT_FALSE(sound->IsPlaying());  // the audio clip ended at 1.8 s
-  Seconds(1.0);  // 3.55 s: the loop came round
+  Seconds(1.0);                      // 3.55 s: the loop came round
   EXPECT_EQ(StageCounter().signals, 2);
   EXPECT_EQ(StageCounter().lastSignal, "again");
   EXPECT_NEAR(director->Time(), 0.55, 0.02);

@@ -88,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadClipCase{"not an object", "[1,2]", "JSON object"},
         BadClipCase{"curve without property", R"({"curves":[{"component":"Transform","keys":[[0,1]]}]})", "property"},
         BadClipCase{"curve without keys", R"({"curves":[{"component":"T","property":"p","keys":[]}]})", "keys"},
-        BadClipCase{"unknown interpolation", R"({"curves":[{"component":"T","property":"p","interpolation":"wobbly","keys":[[0,1]]}]})", "wobbly"},
+        BadClipCase{"unknown interpolation",
+                    R"({"curves":[{"component":"T","property":"p","interpolation":"wobbly","keys":[[0,1]]}]})", "wobbly"},
         BadClipCase{"mixed keys", R"({"curves":[{"component":"T","property":"p","keys":[[0,1],[1,"a"]]}]})", "mixes"},
         BadClipCase{"negative time", R"({"curves":[{"component":"T","property":"p","keys":[[-1,1]]}]})", "negative"},
         BadClipCase{"event after the end", R"({"length":1,"events":[{"time":2,"function":"F"}]})", "after the clip"},
-        BadClipCase{"event with two arguments", R"({"events":[{"time":0,"function":"F","intParameter":1,"floatParameter":2}]})", "at most one"},
+        BadClipCase{"event with two arguments", R"({"events":[{"time":0,"function":"F","intParameter":1,"floatParameter":2}]})",
+                    "at most one"},
         BadClipCase{"event without function", R"({"events":[{"time":0}]})", "function"},
         BadClipCase{"loop not a bool", R"({"loop":"yes"})", "loop"}));
 
@@ -118,10 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClipEventWindowCase{"event at 0 fires on the first evaluation", 1, false, {0}, {0.1}, {"E0"}},
         ClipEventWindowCase{"end event of a one-shot fires exactly once", 1, false, {1}, {0.5, 0.5, 0.5, 0.5}, {"E0"}},
         ClipEventWindowCase{"end event passed by a long frame fires once", 1, false, {1}, {5, 5}, {"E0"}},
-        ClipEventWindowCase{"a long frame fires all it spans, in order", 1, false, {0.6f, 0.2f, 0.4f}, {0.05, 2},
-                        {"E1", "E2", "E0"}},
-        ClipEventWindowCase{"event on a frame boundary fires in that frame, not the next", 1, false, {0.5f}, {0.5, 0.25},
-                        {"E0"}},
+        ClipEventWindowCase{
+            "a long frame fires all it spans, in order", 1, false, {0.6f, 0.2f, 0.4f}, {0.05, 2}, {"E1", "E2", "E0"}},
+        ClipEventWindowCase{"event on a frame boundary fires in that frame, not the next", 1, false, {0.5f}, {0.5, 0.25}, {"E0"}},
         ClipEventWindowCase{"loop fires every pass", 1, true, {0.5f}, {0.75, 1.0, 1.0}, {"E0", "E0", "E0"}},
         ClipEventWindowCase{"loop: one frame spanning three passes fires thrice", 1, true, {0.5f}, {3.2}, {"E0", "E0", "E0"}},
         ClipEventWindowCase{"loop: events at both ends are separate", 1, true, {0, 1}, {1.5}, {"E0", "E1", "E0"}}));

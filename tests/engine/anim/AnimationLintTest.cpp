@@ -34,8 +34,8 @@ TEST_F(AnimationLintTest, ClipProblemsNameTheClipAndTheWrongName) {
     "events": [{"time": 1, "function": "DispatchEnd"}, {"time": 1, "function": "DispatchTypo"}]})");
   const auto problems = LintClip(*clip->Clip(), *root);
   const std::pair<const char*, const char*> expected[] = {
-      {"AnimLinted", "\"Bdy\""},        {"AnimLinted", "\"size\""},   {"\"Body\" has no test.Receiver", "alpha"},
-      {"AnimLinted", "tint"},           {"AnimLinted", "asset addresses"}, {"AnimLinted", "\"visible\""},
+      {"AnimLinted", "\"Bdy\""},      {"AnimLinted", "\"size\""},        {"\"Body\" has no test.Receiver", "alpha"},
+      {"AnimLinted", "tint"},         {"AnimLinted", "asset addresses"}, {"AnimLinted", "\"visible\""},
       {"AnimLinted", "DispatchTypo"},
   };
   for (const auto& [a, b] : expected) EXPECT_TRUE(Has(problems, a, b)) << a << " / " << b;
@@ -54,7 +54,9 @@ TEST_F(AnimationLintTest, ControllerProblemsIncludeMissingClipsAndBehaviours) {
 }
 
 TEST_F(AnimationLintTest, TimelineProblemsNameTheTrack) {
-  assets.Clip("AnimFine", R"({"length": 1, "curves": [{"path": "Body", "component": "Transform", "property": "localScale.x", "keys": [[0, 1]]}]})");
+  assets.Clip(
+      "AnimFine",
+      R"({"length": 1, "curves": [{"path": "Body", "component": "Transform", "property": "localScale.x", "keys": [[0, 1]]}]})");
   auto timeline = assets.Timeline("TimelineLinted", R"({"tracks": [
     {"type": "animation", "name": "Good", "clips": [{"start": 0, "duration": 1, "asset": {"clip": "AnimFine"}}]},
     {"type": "animation", "name": "Gone", "clips": [{"start": 0, "duration": 1, "displayName": "Lost", "asset": {"clip": "AnimNone"}}]},

@@ -80,8 +80,8 @@ TEST_F(AnimatorStateExitTest, EveryWayTheMachineGoesReportsEachLayersExitOnceBef
   struct Case {
     const char* how;
     std::function<void()> act;
-    Lines heard;          // by the code behaviour, over the act and the frame after it
-    bool reporterHeard;   // the reporter listed on layer 0 of the going controller
+    Lines heard;         // by the code behaviour, over the act and the frame after it
+    bool reporterHeard;  // the reporter listed on layer 0 of the going controller
   };
   const Lines bothLeft = {"exit 0 Squash (0.25)", "exit 1 Blink (0.50)"};
   auto then = [](Lines a, const Lines& b) {
@@ -95,8 +95,7 @@ TEST_F(AnimatorStateExitTest, EveryWayTheMachineGoesReportsEachLayersExitOnceBef
          animator->SetController(nullptr);
        },
        bothLeft, true},
-      {"replaced by another controller", [this] { animator->SetController(wave); },
-       then(bothLeft, {"enter 0 Wave"}), true},
+      {"replaced by another controller", [this] { animator->SetController(wave); }, then(bothLeft, {"enter 0 Wave"}), true},
       {"set to the same controller again", [this] { animator->SetController(shapes); },
        then(bothLeft, {"enter 0 Idle", "enter 1 Blink"}), true},
       {"disabled and enabled again",
@@ -121,7 +120,8 @@ TEST_F(AnimatorStateExitTest, EveryWayTheMachineGoesReportsEachLayersExitOnceBef
          Frames(2);
          slime->SetActive(true);
        },
-       {}, false},
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);

@@ -27,20 +27,19 @@ constexpr auto S = Interpolation::Smooth;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CurveEvaluation,
-    ::testing::Values(
-        CurveEvalCase{"constant holds the left key", {{0, 1, C}, {1, 5, C}}, 0.99f, 1},
-        CurveEvalCase{"constant reaches the right key at its time", {{0, 1, C}, {1, 5, C}}, 1.0f, 5},
-        CurveEvalCase{"linear midpoint", {{0, 0, L}, {2, 4, L}}, 0.5f, 1},
-        CurveEvalCase{"before the first key holds it", {{1, 3, L}, {2, 4, L}}, 0.0f, 3},
-        CurveEvalCase{"after the last key holds it", {{1, 3, L}, {2, 4, L}}, 9.0f, 4},
-        CurveEvalCase{"smooth eases out of the first key", {{0, 0, S}, {1, 1, S}}, 0.25f, 0.15625f},
-        CurveEvalCase{"smooth midpoint is halfway", {{0, 0, S}, {1, 1, S}}, 0.5f, 0.5f},
-        CurveEvalCase{"smooth never overshoots a peak", {{0, 1, S}, {0.5f, 1.2f, S}, {1, 1, S}}, 0.5f, 1.2f},
-        CurveEvalCase{"smooth passes a middle key of a rise", {{0, 0, S}, {1, 1, S}, {2, 3, S}}, 1.0f, 1},
-        CurveEvalCase{"segment mode is the left key's", {{0, 0, C}, {1, 10, L}, {2, 20, L}}, 1.5f, 15},
-        CurveEvalCase{"keys are sorted by time", {{2, 20, L}, {0, 0, L}}, 1.0f, 10},
-        CurveEvalCase{"two keys at one time make a jump", {{0, 0, L}, {1, 0, L}, {1, 5, L}, {2, 5, L}}, 1.0f, 5},
-        CurveEvalCase{"single key is constant", {{0.5f, 7, L}}, 3.0f, 7}));
+    ::testing::Values(CurveEvalCase{"constant holds the left key", {{0, 1, C}, {1, 5, C}}, 0.99f, 1},
+                      CurveEvalCase{"constant reaches the right key at its time", {{0, 1, C}, {1, 5, C}}, 1.0f, 5},
+                      CurveEvalCase{"linear midpoint", {{0, 0, L}, {2, 4, L}}, 0.5f, 1},
+                      CurveEvalCase{"before the first key holds it", {{1, 3, L}, {2, 4, L}}, 0.0f, 3},
+                      CurveEvalCase{"after the last key holds it", {{1, 3, L}, {2, 4, L}}, 9.0f, 4},
+                      CurveEvalCase{"smooth eases out of the first key", {{0, 0, S}, {1, 1, S}}, 0.25f, 0.15625f},
+                      CurveEvalCase{"smooth midpoint is halfway", {{0, 0, S}, {1, 1, S}}, 0.5f, 0.5f},
+                      CurveEvalCase{"smooth never overshoots a peak", {{0, 1, S}, {0.5f, 1.2f, S}, {1, 1, S}}, 0.5f, 1.2f},
+                      CurveEvalCase{"smooth passes a middle key of a rise", {{0, 0, S}, {1, 1, S}, {2, 3, S}}, 1.0f, 1},
+                      CurveEvalCase{"segment mode is the left key's", {{0, 0, C}, {1, 10, L}, {2, 20, L}}, 1.5f, 15},
+                      CurveEvalCase{"keys are sorted by time", {{2, 20, L}, {0, 0, L}}, 1.0f, 10},
+                      CurveEvalCase{"two keys at one time make a jump", {{0, 0, L}, {1, 0, L}, {1, 5, L}, {2, 5, L}}, 1.0f, 5},
+                      CurveEvalCase{"single key is constant", {{0.5f, 7, L}}, 3.0f, 7}));
 
 TEST(Curve, SmoothPeakStaysWithinKeysEverywhere) {
   FloatCurve c({{0, 1, S}, {0.5f, 1.2f, S}, {1, 1, S}});

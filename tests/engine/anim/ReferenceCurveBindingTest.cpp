@@ -53,7 +53,7 @@ TEST_F(ReferenceCurveBindingTest, SwapsPicturesAndFadesOneColourChannel) {
   EXPECT_EQ(Picture(), "AnimPicB");
   EXPECT_FLOAT_EQ(receiver->tint.a, 0.5f);
   EXPECT_FLOAT_EQ(receiver->tint.g, 1.0f);  // the other channels stay
-  Frames(1);  // 0.75: no picture
+  Frames(1);                                // 0.75: no picture
   EXPECT_EQ(Picture(), "(none)");
 }
 

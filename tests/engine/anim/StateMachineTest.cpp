@@ -52,7 +52,8 @@ std::shared_ptr<ControllerDefinition> SlimeTestController() {
       ],
       "anyStateTransitions": [{"to": "Stop", "conditions": [{"parameter": "Stop"}], "canTransitionToSelf": false}]
     }]
-  })"), "SlimeTest"));
+  })"),
+                                                                              "SlimeTest"));
   for (auto& s : def->layers[0].states) {
     if (s.clipAddress == "idle") s.clip = TestClip(1, true);
     if (s.clipAddress == "liquid") s.clip = TestClip(1, false, {{1.0f, "DispatchFromBaseEnd", 1}});
@@ -251,13 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadControllerCaseDocument,
     ::testing::Values(
         BadControllerCase{"no layers", R"({"layers": []})", "layers"},
-        BadControllerCase{"unknown destination", R"({"parameters":[{"name":"T","type":"trigger"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"B","conditions":[{"parameter":"T"}]}]}]}]})", "\"B\""},
-        BadControllerCase{"unknown parameter", R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"Go"}]}]}]}]})", "\"Go\""},
-        BadControllerCase{"bool condition without value", R"({"parameters":[{"name":"B","type":"bool"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"B"}]}]}]}]})", "value"},
-        BadControllerCase{"transition that would fire every frame", R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A"}]}]}]})", "condition or an exit time"},
+        BadControllerCase{
+            "unknown destination",
+            R"({"parameters":[{"name":"T","type":"trigger"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"B","conditions":[{"parameter":"T"}]}]}]}]})",
+            "\"B\""},
+        BadControllerCase{
+            "unknown parameter",
+            R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"Go"}]}]}]}]})", "\"Go\""},
+        BadControllerCase{
+            "bool condition without value",
+            R"({"parameters":[{"name":"B","type":"bool"}],"layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"B"}]}]}]}]})",
+            "value"},
+        BadControllerCase{"transition that would fire every frame",
+                          R"({"layers":[{"states":[{"name":"A","transitions":[{"to":"A"}]}]}]})", "condition or an exit time"},
         BadControllerCase{"duplicate state", R"({"layers":[{"states":[{"name":"A"},{"name":"A"}]}]})", "twice"},
         BadControllerCase{"missing default", R"({"layers":[{"defaultState":"Z","states":[{"name":"A"}]}]})", "\"Z\""},
-        BadControllerCase{"unknown parameter type", R"({"parameters":[{"name":"F","type":"float"}],"layers":[{"states":[{"name":"A"}]}]})", "float"}));
+        BadControllerCase{"unknown parameter type",
+                          R"({"parameters":[{"name":"F","type":"float"}],"layers":[{"states":[{"name":"A"}]}]})", "float"}));
 
 }  // namespace
 }  // namespace puddle

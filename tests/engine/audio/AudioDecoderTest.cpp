@@ -45,18 +45,17 @@ TEST_P(WavDecodeTest, DecodesEveryEncodingToTheSameValues) {
   for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(kept.SampleAt(i), out.samples[i]) << "sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encodings, WavDecodeTest,
-    ::testing::Values(WavCase{"pcm8_mono", {WavEncoding::Pcm8, 1, 22050}, 1.0f / 64},
-                      WavCase{"pcm16_mono", {WavEncoding::Pcm16, 1, 44100}, 1e-4f},
-                      WavCase{"pcm16_stereo", {WavEncoding::Pcm16, 2, 48000}, 1e-4f},
-                      WavCase{"pcm24_stereo", {WavEncoding::Pcm24, 2, 48000}, 1e-6f},
-                      WavCase{"pcm32_mono", {WavEncoding::Pcm32, 1, 96000}, 1e-6f},
-                      WavCase{"float32_stereo", {WavEncoding::Float32, 2, 48000}, 0.0f},
-                      WavCase{"float64_mono", {WavEncoding::Float64, 1, 8000}, 1e-7f},
-                      WavCase{"extensible_pcm16", {WavEncoding::Pcm16, 2, 48000, true}, 1e-4f},
-                      WavCase{"extensible_float", {WavEncoding::Float32, 1, 48000, true}, 0.0f}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encodings, WavDecodeTest,
+                         ::testing::Values(WavCase{"pcm8_mono", {WavEncoding::Pcm8, 1, 22050}, 1.0f / 64},
+                                           WavCase{"pcm16_mono", {WavEncoding::Pcm16, 1, 44100}, 1e-4f},
+                                           WavCase{"pcm16_stereo", {WavEncoding::Pcm16, 2, 48000}, 1e-4f},
+                                           WavCase{"pcm24_stereo", {WavEncoding::Pcm24, 2, 48000}, 1e-6f},
+                                           WavCase{"pcm32_mono", {WavEncoding::Pcm32, 1, 96000}, 1e-6f},
+                                           WavCase{"float32_stereo", {WavEncoding::Float32, 2, 48000}, 0.0f},
+                                           WavCase{"float64_mono", {WavEncoding::Float64, 1, 8000}, 1e-7f},
+                                           WavCase{"extensible_pcm16", {WavEncoding::Pcm16, 2, 48000, true}, 1e-4f},
+                                           WavCase{"extensible_float", {WavEncoding::Float32, 1, 48000, true}, 0.0f}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(AudioBufferForm, CompactAndExpandKeepSixteenBitValuesExactly) {
   AudioBuffer b;
@@ -72,13 +71,15 @@ TEST(AudioBufferForm, CompactAndExpandKeepSixteenBitValuesExactly) {
   EXPECT_FALSE(b.IsCompact());
   EXPECT_FLOAT_EQ(b.samples[1], 0.5f);
   EXPECT_FLOAT_EQ(b.samples[7], 1.0f / 32768.0f);
-  EXPECT_THROW(Resampler::ToRate([] {
-                 AudioBuffer c;
-                 c.channels = 1;
-                 c.sampleRate = 44100;
-                 c.samples16 = {1, 2, 3};
-                 return c;
-               }(), 48000),
+  EXPECT_THROW(Resampler::ToRate(
+                   [] {
+                     AudioBuffer c;
+                     c.channels = 1;
+                     c.sampleRate = 44100;
+                     c.samples16 = {1, 2, 3};
+                     return c;
+                   }(),
+                   48000),
                ArgumentException);
 }
 

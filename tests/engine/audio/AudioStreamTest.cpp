@@ -97,7 +97,8 @@ TEST(AudioStream, ReadsAndSeeksSampleExactly) {
     const int n = reader->Read(got.data(), s.frames);
     EXPECT_EQ(n, std::min<int64_t>(s.frames, length - at)) << "at " << at;
     for (int i = 0; i < n * 2; ++i) {
-      ASSERT_EQ(got[static_cast<size_t>(i)], pcm.samples[static_cast<size_t>(at) * 2 + static_cast<size_t>(i)]) << "at " << at << " + " << i / 2;
+      ASSERT_EQ(got[static_cast<size_t>(i)], pcm.samples[static_cast<size_t>(at) * 2 + static_cast<size_t>(i)])
+          << "at " << at << " + " << i / 2;
     }
     at += n;
     EXPECT_EQ(reader->Position(), at);
@@ -131,7 +132,7 @@ TEST(AudioStream, ALoopingStreamJoinsItsSeamLikeAStraightDecode) {
   m.Start({1, nullptr, 1.0f, true, 0, 0, LoopStream()});
   std::vector<float> heard;
   const int total = static_cast<int>(2 * length + 5000);  // twice round and on
-  RenderInBlocks(m, total, 333, heard);  // blocks that never line up with the decoder's
+  RenderInBlocks(m, total, 333, heard);                   // blocks that never line up with the decoder's
   for (size_t f = Mixer::kStartRampFrames; f < static_cast<size_t>(total); ++f) {
     const std::string wrong = Compare(heard, f, static_cast<int64_t>(f) % length);
     ASSERT_TRUE(wrong.empty()) << wrong;
@@ -185,7 +186,8 @@ TEST(AudioStream, AStreamedClipPlaysOnASourceLikeADecodedOne) {
     auto object = SceneObject::Create("Music");
     auto source = object->AddComponent<AudioSource>();
     source->SetPlayOnAwake(false);
-    auto music = AudioClip::FromBytes(testclips::ReadFile(std::string(SLIME_CONTENT_BAKED_DIR) + "/audio/BGM_Top.ogg"), "BGM_Top");
+    auto music =
+        AudioClip::FromBytes(testclips::ReadFile(std::string(SLIME_CONTENT_BAKED_DIR) + "/audio/BGM_Top.ogg"), "BGM_Top");
     std::vector<float> heard;
     AudioSystem::Current().SetCaptureSink([&](const float* s, int frames) { heard.insert(heard.end(), s, s + 2 * frames); });
     source->SetClip(music.get());

@@ -41,7 +41,8 @@ inline int BitsOf(WavEncoding e) {
     case WavEncoding::Pcm8: return 8;
     case WavEncoding::Pcm16: return 16;
     case WavEncoding::Pcm24: return 24;
-    case WavEncoding::Pcm32: case WavEncoding::Float32: return 32;
+    case WavEncoding::Pcm32:
+    case WavEncoding::Float32: return 32;
     case WavEncoding::Float64: return 64;
   }
   return 16;
@@ -89,8 +90,8 @@ inline std::vector<std::byte> MakeWav(const WavSpec& spec, const std::vector<flo
   if (spec.extensible) {
     PutU16(fmt, 22);
     PutU16(fmt, static_cast<uint32_t>(bits));
-    PutU32(fmt, 0);                      // channel mask
-    PutU16(fmt, isFloat ? 3 : 1);        // sub-format GUID, first two bytes carry the format
+    PutU32(fmt, 0);                // channel mask
+    PutU16(fmt, isFloat ? 3 : 1);  // sub-format GUID, first two bytes carry the format
     for (int i = 0; i < 14; ++i) fmt.push_back(std::byte(0));
   }
   std::vector<std::byte> out;

@@ -32,8 +32,9 @@ class QuitOnEscape : public Component {
 
 int RunApp(const TempDir& dir, const std::string& script, std::vector<std::string> extra = {}, std::string* output = nullptr) {
   auto scriptPath = dir.Write("run.script", script);
-  std::vector<std::string> args = {"slime-parade", "--headless", "--seed", "7", "--log-level", "error",
-                                   "--data-dir", (dir.Path() / "data").string(), "--script", scriptPath.string()};
+  std::vector<std::string> args = {
+      "slime-parade", "--headless",       "--seed", "7", "--log-level", "error", "--data-dir", (dir.Path() / "data").string(),
+      "--script",     scriptPath.string()};
   for (auto& e : extra) args.push_back(e);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -76,14 +77,19 @@ TEST_P(Scripts, ExitStatusTellsWhetherEveryExpectationHeld) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Scripts,
     ::testing::Values(
-        ScriptCase{"AllHold", "expect scene Lamp\nexpect object @Lamp/Light inactive\nwait 1.1s\nexpect object @Lamp/Light active\nquit\n", 0},
+        ScriptCase{"AllHold",
+                   "expect scene Lamp\nexpect object @Lamp/Light inactive\nwait 1.1s\nexpect object @Lamp/Light active\nquit\n",
+                   0},
         ScriptCase{"WrongScene", "expect scene Title\n", 1},
         ScriptCase{"ObjectInWrongState", "wait 1.1s  # now it is on\nexpect object @Lamp/Light inactive\n", 1},
         ScriptCase{"MissingObject", "expect object @Lamp/Nothing active\n", 1},
         ScriptCase{"ScreenshotWithoutRenderer", "screenshot out.png\n", 1},
         ScriptCase{"BadCommandStopsBeforeRunning", "wait 10\nfly away\n", 2},
         ScriptCase{"FramesPass", "wait 630  # ten switches\nexpect object @Lamp/Light inactive\n", 0},
-        ScriptCase{"WaitUntilTheLightComesOn", "wait until object @Lamp/Light active\nwait until object @Lamp/Light inactive\nexpect object @Lamp/Light inactive\n", 0},
+        ScriptCase{
+            "WaitUntilTheLightComesOn",
+            "wait until object @Lamp/Light active\nwait until object @Lamp/Light inactive\nexpect object @Lamp/Light inactive\n",
+            0},
         ScriptCase{"WaitUntilHoldingAlready", "wait until scene Lamp\n", 0},
         ScriptCase{"WaitUntilNeverHolds", "wait until scene Title\nexpect scene Lamp\n", 1}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
@@ -114,19 +120,28 @@ TEST_P(EarlyStops, AScriptThatDidNotReachItsEndFailsAndNamesTheLinesNotRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EarlyStops,
-    ::testing::Values(
-        EarlyStopCase{"FrameLimitInAWait", "expect scene Lamp\nwait 100\nexpect scene Lamp\n", {"--frames", "10"}, 1,
-                      "frame limit was reached after 10 frames); lines not run: 2, 3"},
-        EarlyStopCase{"FrameLimitAfterTheLastLine", "wait 5\nexpect scene Lamp\n", {"--frames", "10"}, 0, ""},
-        EarlyStopCase{"TheGameQuitsBeforeTheChecks", "key escape\nwait 5\nexpect scene Title\n", {}, 1,
-                      "the game quit after 1 frame); lines not run: 2, 3"},
-        EarlyStopCase{"TheGameQuitsOnTheLastLine", "expect scene Lamp\nkey escape\n", {}, 0, ""},
-        // The window's close button: the run ends, unless kiosk mode hands it to the game (which here
-        // takes no notice).
-        EarlyStopCase{"TheWindowIsClosed", "close\nwait 5\nexpect scene Lamp\n", {}, 1,
-                      "the game quit after 1 frame); lines not run: 2, 3"},
-        EarlyStopCase{"TheWindowIsClosedInKioskMode", "close\nwait 5\nexpect scene Lamp\n", {"--kiosk"}, 0, ""},
-        EarlyStopCase{"QuitEndsEarlyOnPurpose", "expect scene Lamp\nquit\nexpect scene Title\n", {"--frames", "10"}, 0, ""}),
+    ::testing::Values(EarlyStopCase{"FrameLimitInAWait",
+                                    "expect scene Lamp\nwait 100\nexpect scene Lamp\n",
+                                    {"--frames", "10"},
+                                    1,
+                                    "frame limit was reached after 10 frames); lines not run: 2, 3"},
+                      EarlyStopCase{"FrameLimitAfterTheLastLine", "wait 5\nexpect scene Lamp\n", {"--frames", "10"}, 0, ""},
+                      EarlyStopCase{"TheGameQuitsBeforeTheChecks",
+                                    "key escape\nwait 5\nexpect scene Title\n",
+                                    {},
+                                    1,
+                                    "the game quit after 1 frame); lines not run: 2, 3"},
+                      EarlyStopCase{"TheGameQuitsOnTheLastLine", "expect scene Lamp\nkey escape\n", {}, 0, ""},
+                      // The window's close button: the run ends, unless kiosk mode hands it to the game (which here
+                      // takes no notice).
+                      EarlyStopCase{"TheWindowIsClosed",
+                                    "close\nwait 5\nexpect scene Lamp\n",
+                                    {},
+                                    1,
+                                    "the game quit after 1 frame); lines not run: 2, 3"},
+                      EarlyStopCase{"TheWindowIsClosedInKioskMode", "close\nwait 5\nexpect scene Lamp\n", {"--kiosk"}, 0, ""},
+                      EarlyStopCase{
+                          "QuitEndsEarlyOnPurpose", "expect scene Lamp\nquit\nexpect scene Title\n", {"--frames", "10"}, 0, ""}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // What a person would see: an overlay canvas on the default 1278x2048 screen, one canvas unit a pixel.
@@ -140,20 +155,21 @@ void PrintTo(const VisibleCase& c, std::ostream* os) { *os << c.path << " " << c
 
 std::string UiElement(const std::string& name, float x, float y, const std::string& more, const std::string& children = "") {
   return R"({"name": ")" + name + R"(", "components": [{"type": "puddle.RectTransform", "fields": {"anchorMin": [0.5, 0.5],
-      "anchorMax": [0.5, 0.5], "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) +
-         R"(], "sizeDelta": [200, 200]}})" + more + "]" + (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
+      "anchorMax": [0.5, 0.5], "anchoredPosition": [)" +
+         std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [200, 200]}})" + more + "]" +
+         (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
 }
 
 TEST_P(Visibility, VisibleMeansDrawnWithSomeAlphaAndOnTheScreen) {
   TempDir dir;
   const std::string image = R"(, {"type": "puddle.Image"})";
-  const std::string objects = UiElement("Shown", 0, 0, image) + "," +
-                              UiElement("Faded", 0, 0, R"(, {"type": "puddle.CanvasGroup", "fields": {"alpha": 0}})",
-                                        UiElement("Inner", 0, 0, image)) + "," +
-                              UiElement("Clear", 0, 0, R"(, {"type": "puddle.Image", "fields": {"color": "#FFFFFF00"}})") + "," +
-                              UiElement("Half", 639, 0, image) + "," + UiElement("Away", 2000, 0, image) + "," +
-                              UiElement("Empty", 0, 0, "") + "," + UiElement("Holder", 0, 0, "", UiElement("Child", 0, 0, image)) +
-                              "," + R"({"name": "Off", "active": false, "components": [{"type": "puddle.RectTransform"}, {"type": "puddle.Image"}]})";
+  const std::string objects =
+      UiElement("Shown", 0, 0, image) + "," +
+      UiElement("Faded", 0, 0, R"(, {"type": "puddle.CanvasGroup", "fields": {"alpha": 0}})", UiElement("Inner", 0, 0, image)) +
+      "," + UiElement("Clear", 0, 0, R"(, {"type": "puddle.Image", "fields": {"color": "#FFFFFF00"}})") + "," +
+      UiElement("Half", 639, 0, image) + "," + UiElement("Away", 2000, 0, image) + "," + UiElement("Empty", 0, 0, "") + "," +
+      UiElement("Holder", 0, 0, "", UiElement("Child", 0, 0, image)) + "," +
+      R"({"name": "Off", "active": false, "components": [{"type": "puddle.RectTransform"}, {"type": "puddle.Image"}]})";
   dir.Write("content/app.json", R"({"firstScene": "Ui"})");
   dir.Write("content/Ui.scene.json", R"({"name": "Ui", "objects": [{"name": "Canvas", "components": [
       {"type": "puddle.Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
@@ -164,15 +180,14 @@ TEST_P(Visibility, VisibleMeansDrawnWithSomeAlphaAndOnTheScreen) {
   EXPECT_EQ(RunApp(dir, script, {}, &out), GetParam().status) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Visibility,
-    ::testing::Values(VisibleCase{"Shown", "visible", 0}, VisibleCase{"Shown", "onscreen", 0},
-                      VisibleCase{"Faded", "active", 0}, VisibleCase{"Faded/Inner", "visible", 1},
-                      VisibleCase{"Faded/Inner", "onscreen", 0}, VisibleCase{"Clear", "visible", 1},
-                      VisibleCase{"Half", "visible", 0}, VisibleCase{"Half", "onscreen", 1},
-                      VisibleCase{"Away", "visible", 1}, VisibleCase{"Empty", "visible", 1},
-                      VisibleCase{"Holder", "visible", 0}, VisibleCase{"Off", "visible", 1},
-                      VisibleCase{"Off", "onscreen", 1}));
+INSTANTIATE_TEST_SUITE_P(Table, Visibility,
+                         ::testing::Values(VisibleCase{"Shown", "visible", 0}, VisibleCase{"Shown", "onscreen", 0},
+                                           VisibleCase{"Faded", "active", 0}, VisibleCase{"Faded/Inner", "visible", 1},
+                                           VisibleCase{"Faded/Inner", "onscreen", 0}, VisibleCase{"Clear", "visible", 1},
+                                           VisibleCase{"Half", "visible", 0}, VisibleCase{"Half", "onscreen", 1},
+                                           VisibleCase{"Away", "visible", 1}, VisibleCase{"Empty", "visible", 1},
+                                           VisibleCase{"Holder", "visible", 0}, VisibleCase{"Off", "visible", 1},
+                                           VisibleCase{"Off", "onscreen", 1}));
 
 }  // namespace
 
@@ -211,7 +226,7 @@ TEST(CommandLineOptions, BadValuesAreRefusedWithStatusTwo) {
   TempDir dir;
   WriteLamp(dir);
   const std::vector<std::vector<std::string>> bad = {
-      {"--seed", "-5"}, {"--seed", "5x"}, {"--seed", ""}, {"--seed", "99999999999999999999999"},
+      {"--seed", "-5"},   {"--seed", "5x"},   {"--seed", ""},   {"--seed", "99999999999999999999999"},
       {"--frames", "5x"}, {"--frames", "-1"}, {"--frames", ""}, {"--content", (dir.Path() / "no-such-folder").string()}};
   for (const auto& options : bad) {
     ::testing::internal::CaptureStderr();
@@ -246,11 +261,14 @@ TEST(ScriptChecks, AnOutsideDriverAsksWhatExpectTakesAndWhereToTap) {
   RegisterUiTypes();
   InstallUiAutomationHooks();
   const std::string image = R"(, {"type": "puddle.Image"})";
-  dir.Write("content/Ui.scene.json", R"({"name": "Ui", "objects": [{"name": "Canvas", "components": [
+  dir.Write(
+      "content/Ui.scene.json",
+      R"({"name": "Ui", "objects": [{"name": "Canvas", "components": [
       {"type": "puddle.Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
       {"type": "puddle.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1278, 2048]}}],
-      "children": [)" + UiElement("Shown", 300, 500, image) + "," +
-                                            R"({"name": "Off", "active": false, "components": [{"type": "puddle.RectTransform"}, {"type": "puddle.Image"}]}]}]})");
+      "children": [)" +
+          UiElement("Shown", 300, 500, image) + "," +
+          R"({"name": "Off", "active": false, "components": [{"type": "puddle.RectTransform"}, {"type": "puddle.Image"}]}]}]})");
   Screen::SetSize(1278, 2048);
   Engine engine;
   Catalog catalog;

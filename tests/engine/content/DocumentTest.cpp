@@ -234,26 +234,43 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadDocuments,
     ::testing::Values(
         BadDocumentCase{"MalformedJson", R"({"objects": [ {"name": "A", }])", {"Malformed JSON", "Demo.scene.json"}},
-        BadDocumentCase{"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "test.Nope"}]}]}]})",
-                {"Demo.scene.json", "A/B", "test.Nope", "unknown component type"}},
-        BadDocumentCase{"WrongFieldType", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"count": "three"}}]}]})",
-                {"object 'A'", "field 'count'", "expected a number"}},
+        BadDocumentCase{"UnknownComponent",
+                        R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "test.Nope"}]}]}]})",
+                        {"Demo.scene.json", "A/B", "test.Nope", "unknown component type"}},
+        BadDocumentCase{
+            "WrongFieldType",
+            R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"count": "three"}}]}]})",
+            {"object 'A'", "field 'count'", "expected a number"}},
         // A whole number too large for the field's type was once converted as it stood (undefined).
-        BadDocumentCase{"IntegerFieldOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"count": 3.9e117}}]}]})",
-                {"field 'count'", "expected an integer in range"}},
-        BadDocumentCase{"IntegerListEntryOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"numbers": [1, 4294967296]}}]}]})",
-                {"field 'numbers[1]'", "expected an integer in range"}},
-        BadDocumentCase{"EnumNumberOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": 99999999999}}]}]})",
-                {"field 'mood'", "expected a name of Mood"}},
-        BadDocumentCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 1e30}]})", {"\"layer\" must be an integer in range"}},
-        BadDocumentCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"cuont": 1}}]}]})",
-                {"field 'cuont'", "no such field"}},
-        BadDocumentCase{"MissingReference", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"friendObject": "A/Ghost"}}]}]})",
-                {"field 'friendObject'", "A/Ghost"}},
-        BadDocumentCase{"MissingAsset", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"settings": "Quiet"}}]}]})",
-                {"field 'settings'", "Quiet"}},
-        BadDocumentCase{"BadEnumName", R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": "Sleepy"}}]}]})",
-                {"'Sleepy' is not a value of Mood"}},
+        BadDocumentCase{
+            "IntegerFieldOutOfRange",
+            R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"count": 3.9e117}}]}]})",
+            {"field 'count'", "expected an integer in range"}},
+        BadDocumentCase{
+            "IntegerListEntryOutOfRange",
+            R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"numbers": [1, 4294967296]}}]}]})",
+            {"field 'numbers[1]'", "expected an integer in range"}},
+        BadDocumentCase{
+            "EnumNumberOutOfRange",
+            R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": 99999999999}}]}]})",
+            {"field 'mood'", "expected a name of Mood"}},
+        BadDocumentCase{
+            "LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 1e30}]})", {"\"layer\" must be an integer in range"}},
+        BadDocumentCase{"UnknownField",
+                        R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"cuont": 1}}]}]})",
+                        {"field 'cuont'", "no such field"}},
+        BadDocumentCase{
+            "MissingReference",
+            R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"friendObject": "A/Ghost"}}]}]})",
+            {"field 'friendObject'", "A/Ghost"}},
+        BadDocumentCase{
+            "MissingAsset",
+            R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"settings": "Quiet"}}]}]})",
+            {"field 'settings'", "Quiet"}},
+        BadDocumentCase{
+            "BadEnumName",
+            R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"mood": "Sleepy"}}]}]})",
+            {"'Sleepy' is not a value of Mood"}},
         // Built by the document builder, whose every level is a call: this once overflowed the stack.
         BadDocumentCase{"NestedTooDeeply", DeeplyNestedScene(), {"Demo.scene.json", "nests deeper than 128 levels"}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
@@ -317,8 +334,8 @@ TEST_F(DocumentTest, SingleLoadsReplaceScenesAndKeepSurvivors) {
 TEST_F(DocumentTest, AValueInAnErrorIsQuotedAsAnExcerpt) {
   std::string numbers;
   for (int i = 0; i < 10000; ++i) numbers += "12345,";
-  std::string error = LoadError(R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"offset": [)" +
-                                numbers + "1]}}]}]}");
+  std::string error = LoadError(
+      R"({"objects": [{"name": "A", "components": [{"type": "test.Everything", "fields": {"offset": [)" + numbers + "1]}}]}]}");
   EXPECT_NE(error.find("found an array [12345,12345,"), std::string::npos) << error.substr(0, 300);
   EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
 }
@@ -338,19 +355,29 @@ TEST_F(DocumentTest, LayoutsThatIncludeThemselvesAreAnErrorNamingTheChain) {
                          R"({"objects": [{"name": "N", "children": [{"layout": "L)" + std::to_string(i + 1) + R"("}]}]})"});
   }
   const std::vector<Case> cases = {
-      {"a layout in itself", {{"Loop.layout.json", R"({"objects": [{"name": "A", "children": [{"layout": "Loop"}]}]})"}}, "Loop", false,
+      {"a layout in itself",
+       {{"Loop.layout.json", R"({"objects": [{"name": "A", "children": [{"layout": "Loop"}]}]})"}},
+       "Loop",
+       false,
        "includes itself: Loop -> Loop"},
       {"two layouts in each other",
        {{"Ping.layout.json", R"({"objects": [{"name": "A", "children": [{"layout": "Pong"}]}]})"},
         {"Pong.layout.json", R"({"objects": [{"layout": "Ping"}]})"}},
-       "Ping", false, "includes itself: Ping -> Pong -> Ping"},
-      {"a scene naming itself", {{"Room.scene.json", R"({"objects": [{"name": "Floor"}, {"layout": "Room"}]})"}}, "Room", true,
+       "Ping",
+       false,
+       "includes itself: Ping -> Pong -> Ping"},
+      {"a scene naming itself",
+       {{"Room.scene.json", R"({"objects": [{"name": "Floor"}, {"layout": "Room"}]})"}},
+       "Room",
+       true,
        "includes itself: Room -> Room"},
       {"a loop below a scene",
        {{"Hall.scene.json", R"({"objects": [{"layout": "Ping"}]})"},
         {"Ping.layout.json", R"({"objects": [{"name": "A", "children": [{"layout": "Pong"}]}]})"},
         {"Pong.layout.json", R"({"objects": [{"layout": "Ping"}]})"}},
-       "Hall", true, "includes itself: Hall -> Ping -> Pong -> Ping"},
+       "Hall",
+       true,
+       "includes itself: Hall -> Ping -> Pong -> Ping"},
       {"a chain without end", longChain, "L0", false, "layouts nest deeper than 16: L0 -> L1 -> L2"},
   };
   for (const auto& c : cases) {

@@ -104,8 +104,8 @@ const Case kCases[] = {
        Destroy(p);
        Engine::Current().StepFrames(1);
      },
-     {"P:Start", "C:Start", "P:Update", "C:Update", "P:LateUpdate", "C:LateUpdate", "P:OnDisable", "C:OnDisable",
-      "P:OnDestroy", "C:OnDestroy"}},
+     {"P:Start", "C:Start", "P:Update", "C:Update", "P:LateUpdate", "C:LateUpdate", "P:OnDisable", "C:OnDisable", "P:OnDestroy",
+      "C:OnDestroy"}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -157,10 +157,17 @@ TEST_F(HttpClientTest, CancellationEndsTheRequestAsCancelled) {
 
 TEST(HttpAddressTest, OnlyWebAddressesWithAHostAreFetchable) {
   const std::pair<const char*, bool> cases[] = {
-      {"http://example.invalid/a", true},   {"HTTPS://example.invalid", true}, {"https://h?x=1", true},
-      {"file:///etc/passwd", false},        {"javascript:alert(1)", false},    {"http://", false},
-      {"https:///path", false},             {"http://a b", false},             {"http://a\nb", false},
-      {"", false},                          {"mailto:x@example.invalid", false},
+      {"http://example.invalid/a", true},
+      {"HTTPS://example.invalid", true},
+      {"https://h?x=1", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"http://", false},
+      {"https:///path", false},
+      {"http://a b", false},
+      {"http://a\nb", false},
+      {"", false},
+      {"mailto:x@example.invalid", false},
   };
   for (const auto& [url, expected] : cases) EXPECT_EQ(HttpClient::IsFetchableAddress(url), expected) << url;
 }

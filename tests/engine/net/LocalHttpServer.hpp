@@ -25,9 +25,7 @@ class LocalHttpServer {
 
   LocalHttpServer() {
     server_.set_tcp_nodelay(true);  // no 40 ms delayed-ACK stalls on loopback
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      Handle(request, response);
-    });
+    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { Handle(request, response); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -27,8 +27,8 @@ TEST(UriTest, SplitsAbsoluteAddressesAndRejectsOthers) {
     EXPECT_EQ(uri.PathAndQuery(), c.path) << c.text;
     EXPECT_EQ(uri.ToString(), c.text);
   }
-  for (const char* bad : {"", "banner.json", "/Data/ad", "http://", "http:///x", "https://host:99999/",
-                          "https://host:8a/", "ht tp://x", "https://a b/", "1http://x", "://x"}) {
+  for (const char* bad : {"", "banner.json", "/Data/ad", "http://", "http:///x", "https://host:99999/", "https://host:8a/",
+                          "ht tp://x", "https://a b/", "1http://x", "://x"}) {
     EXPECT_THROW(Uri::Parse(bad), UriFormatException) << bad;
   }
 }

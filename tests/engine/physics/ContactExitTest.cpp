@@ -33,9 +33,7 @@ class ContactLog : public Component, public ICollisionHandler2D {
   void OnCollisionEnter2D(const Collision2D& c) override { Add("Enter", c.Collider(), c.Object(), c.Tag()); }
   void OnCollisionExit2D(const Collision2D& c) override { Add("Exit", c.Collider(), c.Object(), c.Tag()); }
   void OnTriggerEnter2D(Collider2D& other) override { Add("Enter", Ref<Collider2D>(other), other.OwnerRef(), ""); }
-  void OnTriggerExit2D(Ref<Collider2D> other) override {
-    Add("Exit", other, other ? other->OwnerRef() : Ref<SceneObject>(), "");
-  }
+  void OnTriggerExit2D(Ref<Collider2D> other) override { Add("Exit", other, other ? other->OwnerRef() : Ref<SceneObject>(), ""); }
 
  protected:
   void OnDestroy() override { Add("Destroyed", {}, {}, ""); }
@@ -78,7 +76,7 @@ struct GoingCase {
   std::function<void(SceneObject& goer)> go;
   bool colliderSurvives;  // its collider still exists afterwards (so its own side hears the exit too)
   bool objectSurvives;
-  bool needsBody;  // only for the side with a rigid body
+  bool needsBody;                                   // only for the side with a rigid body
   std::function<void(SceneObject& goer)> comeBack;  // empty when there is no way back
 };
 

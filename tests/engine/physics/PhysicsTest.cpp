@@ -87,7 +87,7 @@ TEST(Physics2D, BodiesBounceOffWallsWithABouncyMaterial) {
   EXPECT_TRUE(reversed);
   EXPECT_LT(maxX, 4.55f);  // never passes the wall faces at ±5
   EXPECT_GT(minX, -4.55f);
-  EXPECT_LT(minX, -3.0f);  // and it did reach the left wall after the right one
+  EXPECT_LT(minX, -3.0f);                                 // and it did reach the left wall after the right one
   EXPECT_NEAR(std::fabs(ball.Velocity().x), 6.0f, 0.1f);  // a perfect bounce keeps its speed
 }
 
@@ -96,9 +96,9 @@ TEST(Physics2D, BodiesBounceOffWallsWithABouncyMaterial) {
 TEST(Physics2D, SlowHitsBounceOnlyAboveTheBounceThresholdOfTheContact) {
   struct Case {
     const char* name;
-    Vector2 velocity;          // towards the floor below
-    float ballThreshold;       // < 0: the ball has no material of its own
-    float floorThreshold;      // < 0: the floor has no material (the default threshold of 1 m/s)
+    Vector2 velocity;      // towards the floor below
+    float ballThreshold;   // < 0: the ball has no material of its own
+    float floorThreshold;  // < 0: the floor has no material (the default threshold of 1 m/s)
     bool bounces;
   };
   const Case cases[] = {
@@ -211,7 +211,7 @@ TEST(Physics2D, TriggersReportEnterAndExitOnceEachToBothSides) {
   ASSERT_EQ(slimeEars->Count("TriggerEnter"), 1);
   EXPECT_EQ(slimeEars->heard[0].other, "Light");
   EXPECT_EQ(slimeEars->Count("CollisionEnter"), 0);  // a trigger never collides
-  light->SetPosition({2.2f, 0.1f, 0});  // still overlapping: no new events
+  light->SetPosition({2.2f, 0.1f, 0});               // still overlapping: no new events
   s.Frames(3);
   EXPECT_EQ(lightEars->Count("TriggerEnter"), 1);
   light->SetPosition({8, 0, 0});
@@ -299,7 +299,7 @@ TEST(Physics2D, ARadiusChangeTakesEffectAtOnceForQueriesAndContacts) {
   EXPECT_EQ(Physics2D::OverlapPoint({0.9f, 0.5f}).Get(), circle);
   s.Seconds(1.0f);
   EXPECT_NEAR(ball.Owner().Position().y, 1.0f, 0.02f);  // the bigger ball was pushed up by the floor
-  EXPECT_NEAR(ball.Mass(), 1.0f, 1e-6f);                 // the set mass does not follow the size
+  EXPECT_NEAR(ball.Mass(), 1.0f, 1e-6f);                // the set mass does not follow the size
 }
 
 TEST(Physics2D, ScaleAndOffsetShapeTheCollider) {

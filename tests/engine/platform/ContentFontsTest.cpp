@@ -22,7 +22,8 @@ class ContentFontsTest : public ::testing::Test {
     fs::remove_all(base);
     fs::create_directories(base / "sources");
     fs::create_directories(base / "baked" / "fonts");
-    fs::copy_file(fs::path(SLIME_CONTENT_BAKED_DIR) / "fonts" / "NotoSansCJK-Regular.otf", base / "baked" / "fonts" / "Shipped.otf");
+    fs::copy_file(fs::path(SLIME_CONTENT_BAKED_DIR) / "fonts" / "NotoSansCJK-Regular.otf",
+                  base / "baked" / "fonts" / "Shipped.otf");
   }
   void TearDown() override {
     FontLibrary::Clear();

@@ -82,8 +82,7 @@ class DarkSearchScene {
     const Vector3 b = Camera::Main()->WorldToScreenPoint({world.XMax(), world.YMax(), 0});
     int n = 0;
     for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
-        n += test(Unpack(fb.At(x, fb.Height() - 1 - y)));
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) n += test(Unpack(fb.At(x, fb.Height() - 1 - y)));
     return n;
   }
 
@@ -204,7 +203,8 @@ TEST_F(DarkSearchOnAPhone, EachInstanceOfABurstTemplateBurstsWhereItIsAndIsGoneA
   std::vector<Ref<SceneObject>> bursts;
   for (Vector3 at : {Vector3{-2, 5, 0}, Vector3{2, -6, 0}}) {
     Ref<SceneObject> made = catalog.Instantiate("FireworkBurst", {}, at);
-    made->GetComponent<PlayableDirector>()->StoppedAsObservable().Subscribe([made](const Ref<PlayableDirector>&) { Destroy(made); });
+    made->GetComponent<PlayableDirector>()->StoppedAsObservable().Subscribe(
+        [made](const Ref<PlayableDirector>&) { Destroy(made); });
     bursts.push_back(made);
   }
   RunTo(0.2);
@@ -223,7 +223,9 @@ TEST_F(DarkSearchOnAPhone, EachInstanceOfABurstTemplateBurstsWhereItIsAndIsGoneA
 
 // A phone and a tablet.
 INSTANTIATE_TEST_SUITE_P(Screens, DarkSearchCheck, ::testing::Values(std::pair{720, 1280}, std::pair{1536, 2048}),
-                         [](const auto& paramInfo) { return std::to_string(paramInfo.param.first) + "x" + std::to_string(paramInfo.param.second); });
+                         [](const auto& paramInfo) {
+                           return std::to_string(paramInfo.param.first) + "x" + std::to_string(paramInfo.param.second);
+                         });
 
 }  // namespace
 }  // namespace puddle

@@ -39,9 +39,12 @@ TEST(Font, DecodeUtf8ReplacesMalformedBytes) {
   const Case cases[] = {
       {"abc", U"abc"},
       {"スライム", U"スライム"},
-      {"a\xff" "b", U"a\uFFFD" "b"},
-      {"\xe3\x81", U"\uFFFD\uFFFD"},        // cut short
-      {"\xc0\x80", U"\uFFFD\uFFFD"},        // overlong
+      {"a\xff"
+       "b",
+       U"a\uFFFD"
+       "b"},
+      {"\xe3\x81", U"\uFFFD\uFFFD"},  // cut short
+      {"\xc0\x80", U"\uFFFD\uFFFD"},  // overlong
       {"\xf0\x9f\x98\x80", U"\U0001F600"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;

@@ -70,17 +70,12 @@ TEST(CanvasScaling, MatchWidthOrHeightInterpolatesInLogSpace) {
   };
   const Vector2 reference{1278, 2048};
   const Case cases[] = {
-      {{1080, 1920}, 0, 1080.0f / 1278.0f},
-      {{1080, 1920}, 1, 1920.0f / 2048.0f},
-      {{1536, 2048}, 1, 1.0f},
-      {{1536, 2048}, 0, 1536.0f / 1278.0f},
-      {{2556, 2048}, 0.5f, std::sqrt(2.0f)},
-      {{1278, 2048}, 0.3f, 1.0f},
+      {{1080, 1920}, 0, 1080.0f / 1278.0f}, {{1080, 1920}, 1, 1920.0f / 2048.0f},  {{1536, 2048}, 1, 1.0f},
+      {{1536, 2048}, 0, 1536.0f / 1278.0f}, {{2556, 2048}, 0.5f, std::sqrt(2.0f)}, {{1278, 2048}, 0.3f, 1.0f},
       {{1080, 1920}, 7, 1920.0f / 2048.0f},  // clamped to 1
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(ScaleFactorForScreen(c.screen, reference, ScreenMatchMode::MatchWidthOrHeight, c.match), c.expected,
-                1e-4f)
+    EXPECT_NEAR(ScaleFactorForScreen(c.screen, reference, ScreenMatchMode::MatchWidthOrHeight, c.match), c.expected, 1e-4f)
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
   EXPECT_NEAR(ScaleFactorForScreen({1080, 1920}, reference, ScreenMatchMode::Expand, 0), 1080.0f / 1278.0f, 1e-4f);
   EXPECT_NEAR(ScaleFactorForScreen({1080, 1920}, reference, ScreenMatchMode::Shrink, 0), 1920.0f / 2048.0f, 1e-4f);
@@ -96,11 +91,9 @@ TEST(RectLayout, AnchorsPivotAndSizeGiveRectAndPosition) {
     Vector2 position;
   };
   const Case cases[] = {
-      {"centred fixed size", {{0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {0.5f, 0.5f}},
-       {-50, -25, 100, 50}, {10, 20}},
+      {"centred fixed size", {{0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {0.5f, 0.5f}}, {-50, -25, 100, 50}, {10, 20}},
       {"stretched full", {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, {-639, -1024, 1278, 2048}, {0, 0}},
-      {"top strip with margin", {{0, 1}, {1, 1}, {0, -10}, {-40, 100}, {0.5f, 1}}, {-619, -100, 1238, 100},
-       {0, 1014}},
+      {"top strip with margin", {{0, 1}, {1, 1}, {0, -10}, {-40, 100}, {0.5f, 1}}, {-619, -100, 1238, 100}, {0, 1014}},
       {"bottom-left corner pivot", {{0, 0}, {0, 0}, {5, 5}, {200, 100}, {0, 0}}, {0, 0, 200, 100}, {-634, -1019}},
   };
   for (const Case& c : cases) {

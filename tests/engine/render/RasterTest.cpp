@@ -153,8 +153,9 @@ TEST(Raster, BilinearMagnificationBlendsNeighbours) {
 // blends two texels of its own row half and half, and nothing of the row below.
 TEST(Raster, BilinearSpanOnAWholeTexelRowTakesNothingFromTheNextRow) {
   const uint32_t kGrey = PackRgba(127, 127, 127, 255);  // (0 + 255) / 2, rounded down as the blend does
-  RasterTexture tex = TextureOf(6, 2, {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite,  //
-                                       kRed, kRed, kRed, kRed, kRed, kRed});
+  RasterTexture tex = TextureOf(6, 2,
+                                {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite,  //
+                                 kRed, kRed, kRed, kRed, kRed, kRed});
   for (auto kernels : {raster_spans::SpanKernels::Portable, raster_spans::SpanKernels::Sse2}) {
     raster_spans::UseKernels(kernels);
     Framebuffer fb(8, 2);

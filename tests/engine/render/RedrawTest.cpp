@@ -64,8 +64,14 @@ TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> pos(-10, 170), turn(-180, 180), size(0.4f, 3.0f);
   auto randomItem = [&] {
-    Item it{static_cast<int>(rng() % 4), {pos(rng), pos(rng)}, turn(rng), size(rng), 0xffffffffu, MaskTest::None,
-            rng() % 8 == 0, rng() % 3 ? Sampling::Bilinear : Sampling::Nearest};
+    Item it{static_cast<int>(rng() % 4),
+            {pos(rng), pos(rng)},
+            turn(rng),
+            size(rng),
+            0xffffffffu,
+            MaskTest::None,
+            rng() % 8 == 0,
+            rng() % 3 ? Sampling::Bilinear : Sampling::Nearest};
     if (rng() % 3 == 0) it.tint = PremultipliedRgba(Color(0.3f, 0.9f, 0.6f, (rng() % 256) / 255.0f));
     if (rng() % 4 == 0) it.mask = rng() % 2 ? MaskTest::VisibleInside : MaskTest::VisibleOutside;
     if (rng() % 5 == 0) it.angle = 0;  // upright ones may cover opaquely
@@ -88,7 +94,9 @@ TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
         case 1: items[i].angle += 3; break;
         case 2: items[i].tint = PremultipliedRgba(Color(1, 1, 1, (rng() % 256) / 255.0f)); break;
         case 3: items.insert(items.begin() + static_cast<long>(i), randomItem()); break;
-        case 4: if (items.size() > 5) items.erase(items.begin() + static_cast<long>(i)); break;
+        case 4:
+          if (items.size() > 5) items.erase(items.begin() + static_cast<long>(i));
+          break;
         case 5: std::swap(items[i], items[rng() % items.size()]); break;
         case 6: items[i].mask = static_cast<MaskTest>(rng() % 3); break;
         case 7: {  // texels changed in place
@@ -170,9 +178,8 @@ TEST(Redraw, DamageIsTheOldAndNewBoundsOfWhatChanged) {
     RenderQueue after = frameWith(c.after);
     FrameDamage damage = DiffFrames(before.Commands(), after.Commands(), screen);
     auto damaged = [&](Vector2 p) {
-      return std::any_of(damage.rects.begin(), damage.rects.end(), [&](const IntRect& r) {
-        return p.x >= r.x && p.x < r.XMax() && p.y >= r.y && p.y < r.YMax();
-      });
+      return std::any_of(damage.rects.begin(), damage.rects.end(),
+                         [&](const IntRect& r) { return p.x >= r.x && p.x < r.XMax() && p.y >= r.y && p.y < r.YMax(); });
     };
     for (Vector2 p : c.damagedPoints) EXPECT_TRUE(damaged(p)) << p.x << "," << p.y;
     for (Vector2 p : c.untouchedPoints) EXPECT_FALSE(damaged(p)) << p.x << "," << p.y;
@@ -185,8 +192,7 @@ TEST(Redraw, DamageIsTheOldAndNewBoundsOfWhatChanged) {
   tex.Touch();
   RenderQueue touched = frameWith({{32, 32}, {160, 160}, {96, 200}});
   EXPECT_TRUE(DiffFrames(same.Commands(), same.Commands(), screen).Empty());
-  EXPECT_EQ(DiffFrames(same.Commands(), touched.Commands(), screen).Area(),
-            DiffFrames({}, touched.Commands(), screen).Area())
+  EXPECT_EQ(DiffFrames(same.Commands(), touched.Commands(), screen).Area(), DiffFrames({}, touched.Commands(), screen).Area())
       << "all three are drawn again";
 }
 

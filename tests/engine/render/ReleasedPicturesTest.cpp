@@ -31,8 +31,8 @@ class TableHolder : public Component {
 };
 
 std::string SceneShowing(const std::string& sprite) {
-  return R"({"objects": [{"name": "Shown", "components": [{"type": "puddle.SpriteRenderer", "fields": {"sprite": ")" +
-         sprite + R"("}}]}]})";
+  return R"({"objects": [{"name": "Shown", "components": [{"type": "puddle.SpriteRenderer", "fields": {"sprite": ")" + sprite +
+         R"("}}]}]})";
 }
 
 }  // namespace releasetest
@@ -50,11 +50,11 @@ class ReleasedPictures : public ::testing::Test {
     for (const char* name : {"Red", "Blue"}) {
       Bitmap picture(4, 2);
       for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = PackRgba(name[0] == 'R' ? 250 : 10, static_cast<uint8_t>(i * 30), 60, static_cast<uint8_t>(100 + i * 20));
+        picture.pixels[i] =
+            PackRgba(name[0] == 'R' ? 250 : 10, static_cast<uint8_t>(i * 30), 60, static_cast<uint8_t>(100 + i * 20));
       WritePngFile((dir.Path() / (std::string(name) + ".png")).string(), picture);
-      dir.Write(std::string(name) + ".atlas.json", std::string(R"({"texture": ")") + name +
-                                                       R"(.png", "sprites": [{"name": ")" + name +
-                                                       R"(/Dot", "x": 0, "y": 0, "w": 4, "h": 2}]})");
+      dir.Write(std::string(name) + ".atlas.json", std::string(R"({"texture": ")") + name + R"(.png", "sprites": [{"name": ")" +
+                                                       name + R"(/Dot", "x": 0, "y": 0, "w": 4, "h": 2}]})");
     }
     Bitmap lone(2, 2, PackRgba(1, 2, 3, 255));
     WritePngFile((dir.Path() / "Lone.png").string(), lone);

@@ -73,10 +73,12 @@ TEST(RenderScene, SpritesSortByLayerThenOrderThenHierarchy) {
   const Case cases[] = {
       {"later in the hierarchy is on top", [](SpriteRenderer&, SpriteRenderer&) {}, kGreen},
       {"higher order in layer wins", [](SpriteRenderer& a, SpriteRenderer&) { a.sortingOrder = 1; }, kRed},
-      {"layer beats order", [](SpriteRenderer& a, SpriteRenderer& b) {
+      {"layer beats order",
+       [](SpriteRenderer& a, SpriteRenderer& b) {
          a.sortingLayerName = "Front";
          b.sortingOrder = 100;
-       }, kRed},
+       },
+       kRed},
       {"back layer under default", [](SpriteRenderer&, SpriteRenderer& b) { b.sortingLayerName = "Back"; }, kRed},
       {"a transparent sprite shows what is below", [](SpriteRenderer&, SpriteRenderer& b) { b.color.a = 0; }, kRed},
       {"a disabled renderer draws nothing", [](SpriteRenderer&, SpriteRenderer& b) { b.SetEnabled(false); }, kRed},
@@ -182,7 +184,7 @@ TEST(ParticleSystem, BurstsLiveTheirLifetimeAndStopActionDestroysTheObject) {
   s.engine.StepFrames(5);
   EXPECT_EQ(p->ParticleCount(), 24);
   EXPECT_LT(p->Particles().front().position.y, -0.05f);  // gravity pulls them down
-  s.engine.StepFrames(60);  // past the last particle's lifetime
+  s.engine.StepFrames(60);                               // past the last particle's lifetime
   EXPECT_FALSE(o);
 }
 

@@ -68,8 +68,10 @@ TEST(ReactivePropertyTest, DeliversCurrentValueThenChangesOnly) {
 TEST(ReactiveCollectionTest, AddAndReplaceEvents) {
   ReactiveCollection<std::string> c;
   std::vector<std::string> events;
-  c.ObserveAdd().Subscribe([&](const CollectionAddEvent<std::string>& e) { events.push_back("add " + std::to_string(e.Index) + " " + e.Value); });
-  c.ObserveReplace().Subscribe([&](const CollectionReplaceEvent<std::string>& e) { events.push_back("replace " + e.OldValue + ">" + e.NewValue); });
+  c.ObserveAdd().Subscribe(
+      [&](const CollectionAddEvent<std::string>& e) { events.push_back("add " + std::to_string(e.Index) + " " + e.Value); });
+  c.ObserveReplace().Subscribe(
+      [&](const CollectionReplaceEvent<std::string>& e) { events.push_back("replace " + e.OldValue + ">" + e.NewValue); });
   c.Add("a");
   c.Add("b");
   c.Replace(0, "z");
@@ -99,17 +101,29 @@ TEST_P(Operators, TransformTheStream) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Operators,
     ::testing::Values(
-        OperatorCase{"Where", [](Observable<int> o) { return o.Where([](int v) { return v % 2 == 0; }); }, {1, 2, 3, 4}, {2, 4}, false},
+        OperatorCase{
+            "Where", [](Observable<int> o) { return o.Where([](int v) { return v % 2 == 0; }); }, {1, 2, 3, 4}, {2, 4}, false},
         OperatorCase{"Select", [](Observable<int> o) { return o.Select([](int v) { return v * 10; }); }, {1, 2}, {10, 20}, false},
         OperatorCase{"FirstCompletes", [](Observable<int> o) { return o.First(); }, {7, 8}, {7}, true},
         OperatorCase{"TakeTwo", [](Observable<int> o) { return o.Take(2); }, {1, 2, 3}, {1, 2}, true},
         OperatorCase{"TakeZero", [](Observable<int> o) { return o.Take(0); }, {1}, {}, true},
         OperatorCase{"Skip", [](Observable<int> o) { return o.Skip(2); }, {1, 2, 3, 4}, {3, 4}, false},
-        OperatorCase{"SkipWhileStopsSkippingOnce", [](Observable<int> o) { return o.SkipWhile([](int v) { return v < 3; }); }, {1, 3, 1}, {3, 1}, false},
-        OperatorCase{"DistinctUntilChanged", [](Observable<int> o) { return o.DistinctUntilChanged(); }, {1, 1, 2, 2, 1}, {1, 2, 1}, false},
-        OperatorCase{"PairwiseDifferences",
-                     [](Observable<int> o) { return o.Pairwise().Select([](const Pair<int>& p) { return p.Current - p.Previous; }); },
-                     {1, 4, 9}, {3, 5}, false}),
+        OperatorCase{"SkipWhileStopsSkippingOnce",
+                     [](Observable<int> o) { return o.SkipWhile([](int v) { return v < 3; }); },
+                     {1, 3, 1},
+                     {3, 1},
+                     false},
+        OperatorCase{"DistinctUntilChanged",
+                     [](Observable<int> o) { return o.DistinctUntilChanged(); },
+                     {1, 1, 2, 2, 1},
+                     {1, 2, 1},
+                     false},
+        OperatorCase{
+            "PairwiseDifferences",
+            [](Observable<int> o) { return o.Pairwise().Select([](const Pair<int>& p) { return p.Current - p.Previous; }); },
+            {1, 4, 9},
+            {3, 5},
+            false}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(OperatorsMore, TakeOfAPropertyCompletesDuringSubscribe) {

@@ -105,7 +105,7 @@ TEST_F(ComponentTasksTest, WaitThenActsWhenTheWaitEndsAndLogsAFailedWait) {
   Seconds(0.2);
   EXPECT_TRUE(stepFrames.empty());
   jingle.TrySetResult();
-  EXPECT_EQ(stepFrames.size(), 1u);  // at once, in the frame the wait ends
+  EXPECT_EQ(stepFrames.size(), 1u);                // at once, in the frame the wait ends
   WaitThen(*stepper, Task<void>(), StepAction());  // an already finished wait
   EXPECT_EQ(stepFrames.size(), 2u);
   TaskCompletionSource<void> broken;

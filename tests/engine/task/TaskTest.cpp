@@ -123,7 +123,8 @@ TEST(Tasks, ForgottenErrorsReachTheLogButCancellationDoesNot) {
   [](CancellationToken) -> Task<void> {
     co_await WaitNextFrame();
     throw InvalidOperationException("lost error");
-  }({}).Forget();
+  }({})
+                               .Forget();
   CancellationTokenSource cts;
   [](CancellationToken token) -> Task<void> { co_await WaitFrames(100, token); }(cts.Token()).Forget();
   cts.Cancel();

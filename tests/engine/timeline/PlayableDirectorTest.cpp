@@ -160,17 +160,20 @@ TEST_F(PlayableDirectorTest, PlayFromStartBeginsAgainAndReportsNoStopForTheInter
   };
   const Case cases[] = {
       {"never played", [] {}},
-      {"playing, its sound running", [&] {
+      {"playing, its sound running",
+       [&] {
          director->Play();
          Frames(2);  // 0.25
        }},
-      {"its object deactivated halfway", [&] {
+      {"its object deactivated halfway",
+       [&] {
          director->Play();
          Frames(5);  // 1.0
          stage->SetActive(false);
          stage->SetActive(true);
        }},
-      {"paused", [&] {
+      {"paused",
+       [&] {
          director->Play();
          Frames(3);
          director->Pause();

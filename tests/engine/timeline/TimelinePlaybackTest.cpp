@@ -91,12 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TimelineEndConditions,
     ::testing::Values(
         TimelineEndCase{"hold before the end", DirectorWrapMode::Hold, 3, true, PlayState::Playing, 0.75, false, 0},
-        TimelineEndCase{"hold at the end keeps playing the last frame", DirectorWrapMode::Hold, 4, true, PlayState::Playing, 1.0, true, 0},
+        TimelineEndCase{"hold at the end keeps playing the last frame", DirectorWrapMode::Hold, 4, true, PlayState::Playing, 1.0,
+                        true, 0},
         TimelineEndCase{"hold long after the end", DirectorWrapMode::Hold, 20, true, PlayState::Playing, 1.0, true, 0},
         TimelineEndCase{"loop wraps and never finishes", DirectorWrapMode::Loop, 5, true, PlayState::Playing, 0.25, false, 0},
         TimelineEndCase{"none before the end", DirectorWrapMode::None, 3, true, PlayState::Playing, 0.75, false, 0},
-        TimelineEndCase{"none at the end tears the graph down", DirectorWrapMode::None, 4, false, PlayState::Paused, 0.0, true, 1},
-        TimelineEndCase{"none long after the end stays stopped", DirectorWrapMode::None, 20, false, PlayState::Paused, 0.0, true, 1}));
+        TimelineEndCase{"none at the end tears the graph down", DirectorWrapMode::None, 4, false, PlayState::Paused, 0.0, true,
+                        1},
+        TimelineEndCase{"none long after the end stays stopped", DirectorWrapMode::None, 20, false, PlayState::Paused, 0.0, true,
+                        1}));
 
 TEST(TimelinePlayback, SignalsFireInTimeOrderAcrossTracksOncePerPass) {
   RecordingPlaybackHost host;

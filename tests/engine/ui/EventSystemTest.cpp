@@ -19,9 +19,18 @@ struct TwoTargets : UiScene {
     Record(right);
     Frames(1);
   }
-  void Down(Vector2 p, int finger = 1) { Input::InjectFingerDown(finger, Screen(p)); Frames(1); }
-  void Move(Vector2 p, int finger = 1) { Input::InjectFingerMove(finger, Screen(p)); Frames(1); }
-  void Up(Vector2 p, int finger = 1) { Input::InjectFingerUp(finger, Screen(p)); Frames(1); }
+  void Down(Vector2 p, int finger = 1) {
+    Input::InjectFingerDown(finger, Screen(p));
+    Frames(1);
+  }
+  void Move(Vector2 p, int finger = 1) {
+    Input::InjectFingerMove(finger, Screen(p));
+    Frames(1);
+  }
+  void Up(Vector2 p, int finger = 1) {
+    Input::InjectFingerUp(finger, Screen(p));
+    Frames(1);
+  }
   Ref<SceneObject> left, right;
 };
 
@@ -100,8 +109,7 @@ TEST(EventSystem, DragOffAHandlerWithoutDragEndsThePress) {
   Input::InjectFingerUp(1, UiScene::Screen({40, 0}));
   s.Frames(1);
   // The board hears enter (it is above the tile), the drag, and the tile is released when the drag begins.
-  EXPECT_EQ(s.log, (Log{"enter Board", "down Tile", "begindrag Board", "up Tile", "drag Board", "enddrag Board",
-                        "exit Board"}));
+  EXPECT_EQ(s.log, (Log{"enter Board", "down Tile", "begindrag Board", "up Tile", "drag Board", "enddrag Board", "exit Board"}));
 }
 
 TEST(EventSystem, EachFingerIsItsOwnPointer) {

@@ -24,12 +24,14 @@ TEST(GraphicRaycast, TopmostHitFirstWithGroupsAndInactiveObjectsRespected) {
       {"inactive front is skipped", [](UiScene&, SceneObject&, SceneObject& f, SceneObject&) { f.SetActive(false); }, "Back"},
       {"disabled image is skipped",
        [](UiScene&, SceneObject&, SceneObject& f, SceneObject&) { f.GetComponent<Image>()->SetEnabled(false); }, "Back"},
-      {"not a raycast target", [](UiScene&, SceneObject&, SceneObject& f, SceneObject&) { f.GetComponent<Image>()->raycastTarget = false; },
-       "Back"},
+      {"not a raycast target",
+       [](UiScene&, SceneObject&, SceneObject& f, SceneObject&) { f.GetComponent<Image>()->raycastTarget = false; }, "Back"},
       {"group that lets pointers through",
-       [](UiScene&, SceneObject&, SceneObject&, SceneObject& h) { h.AddComponent<CanvasGroup>()->blocksRaycasts = false; }, "Back"},
+       [](UiScene&, SceneObject&, SceneObject&, SceneObject& h) { h.AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+       "Back"},
       {"group that blocks",
-       [](UiScene&, SceneObject&, SceneObject&, SceneObject& h) { h.AddComponent<CanvasGroup>()->blocksRaycasts = true; }, "Front"},
+       [](UiScene&, SceneObject&, SceneObject&, SceneObject& h) { h.AddComponent<CanvasGroup>()->blocksRaycasts = true; },
+       "Front"},
       {"inner group ignores its non-blocking parent",
        [](UiScene&, SceneObject&, SceneObject& f, SceneObject& h) {
          h.AddComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -45,8 +47,8 @@ TEST(GraphicRaycast, TopmostHitFirstWithGroupsAndInactiveObjectsRespected) {
        "Front"},
       {"transparent group still catches pointers",
        [](UiScene&, SceneObject&, SceneObject&, SceneObject& h) { h.AddComponent<CanvasGroup>()->alpha = 0; }, "Front"},
-      {"front moved to the first sibling",
-       [](UiScene&, SceneObject&, SceneObject&, SceneObject& h) { h.SetAsFirstSibling(); }, "Back"},
+      {"front moved to the first sibling", [](UiScene&, SceneObject&, SceneObject&, SceneObject& h) { h.SetAsFirstSibling(); },
+       "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +77,8 @@ TEST(GraphicRaycast, RectangleFollowsAnchorsPivotAndCanvasScale) {
   // Canvas units (10..110, 10..60) are screen pixels (20..220, 20..120).
   PointerEventData data;
   std::vector<RaycastResult> hits;
-  for (auto [x, y, hit] : {std::tuple{25.0f, 25.0f, true}, {215.0f, 115.0f, true}, {15.0f, 25.0f, false}, {100.0f, 125.0f, false}}) {
+  for (auto [x, y, hit] :
+       {std::tuple{25.0f, 25.0f, true}, {215.0f, 115.0f, true}, {15.0f, 25.0f, false}, {100.0f, 125.0f, false}}) {
     data.position = {x, y};
     EventSystem::Current()->RaycastAll(data, hits);
     EXPECT_EQ(!hits.empty(), hit) << x << ", " << y;

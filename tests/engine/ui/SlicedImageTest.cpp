@@ -13,9 +13,8 @@ namespace {
 
 constexpr uint32_t kRed = PackRgba(255, 0, 0, 255), kGreen = PackRgba(0, 255, 0, 255), kBlue = PackRgba(0, 0, 255, 255),
                    kYellow = PackRgba(255, 255, 0, 255), kWhite = PackRgba(255, 255, 255, 255),
-                   kOrange = PackRgba(255, 128, 0, 255), kGrey = PackRgba(128, 128, 128, 255),
-                   kCyan = PackRgba(0, 255, 255, 255), kMagenta = PackRgba(255, 0, 255, 255),
-                   kBlack = PackRgba(0, 0, 0, 255);
+                   kOrange = PackRgba(255, 128, 0, 255), kGrey = PackRgba(128, 128, 128, 255), kCyan = PackRgba(0, 255, 255, 255),
+                   kMagenta = PackRgba(255, 0, 255, 255), kBlack = PackRgba(0, 0, 0, 255);
 
 // 6 × 6 texels, a border of 2 all round: one colour per corner, per edge and the middle; the top
 // edge's two middle columns differ (white, orange) so that repeating shows.
@@ -25,9 +24,8 @@ Ref<Sprite> PanelSprite(bool tiled) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) {
       const int col = x < 2 ? 0 : (x < 4 ? 1 : 2), row = y < 2 ? 0 : (y < 4 ? 1 : 2);
-      const uint32_t cells[3][3] = {{kRed, x == 2 ? kWhite : kOrange, kGreen},
-                                    {kCyan, kBlack, kMagenta},
-                                    {kBlue, kGrey, kYellow}};
+      const uint32_t cells[3][3] = {
+          {kRed, x == 2 ? kWhite : kOrange, kGreen}, {kCyan, kBlack, kMagenta}, {kBlue, kGrey, kYellow}};
       texels[static_cast<size_t>(y * 6 + x)] = cells[row][col];
     }
   texture->SetPixels32(texels);
@@ -64,11 +62,25 @@ TEST(SlicedImage, CornersKeepTheirSizeAndEdgesStretchBetweenThem) {
     int x, y;
     uint32_t colour;
   };
-  for (const Spot& s : std::initializer_list<Spot>{{0, 0, kRed},      {1, 1, kRed},     {39, 0, kGreen},  {38, 1, kGreen},
-                                                   {0, 19, kBlue},    {1, 18, kBlue},   {39, 19, kYellow}, {2, 0, kWhite},
-                                                   {19, 1, kWhite},   {20, 0, kOrange}, {37, 1, kOrange}, {0, 2, kCyan},
-                                                   {1, 17, kCyan},    {38, 10, kMagenta}, {2, 18, kGrey}, {37, 19, kGrey},
-                                                   {2, 2, kBlack},    {37, 17, kBlack}, {20, 10, kBlack}})
+  for (const Spot& s : std::initializer_list<Spot>{{0, 0, kRed},
+                                                   {1, 1, kRed},
+                                                   {39, 0, kGreen},
+                                                   {38, 1, kGreen},
+                                                   {0, 19, kBlue},
+                                                   {1, 18, kBlue},
+                                                   {39, 19, kYellow},
+                                                   {2, 0, kWhite},
+                                                   {19, 1, kWhite},
+                                                   {20, 0, kOrange},
+                                                   {37, 1, kOrange},
+                                                   {0, 2, kCyan},
+                                                   {1, 17, kCyan},
+                                                   {38, 10, kMagenta},
+                                                   {2, 18, kGrey},
+                                                   {37, 19, kGrey},
+                                                   {2, 2, kBlack},
+                                                   {37, 17, kBlack},
+                                                   {20, 10, kBlack}})
     EXPECT_EQ(d.At(s.x, s.y), s.colour) << "at " << s.x << ", " << s.y;
   EXPECT_NE(d.At(-1, 10), kCyan) << "nothing outside the rectangle";
   EXPECT_NE(d.At(40, 10), kMagenta);

@@ -37,9 +37,7 @@ class DetachAnimationControllerTest : public puddle::animtest::SceneTest {
     Frames(1);
   }
   bool AllDetached() const { return !animators[0]->HasController() && !animators[1]->HasController(); }
-  bool AllAttached() const {
-    return animators[0]->Controller() == controller && animators[1]->Controller() == controller;
-  }
+  bool AllAttached() const { return animators[0]->Controller() == controller && animators[1]->Controller() == controller; }
 
   Ref<puddle::AnimatorController> controller;
   Ref<puddle::TimelineAsset> timeline;

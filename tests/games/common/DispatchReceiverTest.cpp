@@ -40,7 +40,8 @@ TEST_F(DispatchReceiverTest, TimelineSignalsAndAnimationEventsArriveByNameWithTh
   puddle::CompositeDisposable subscriptions;
   subscriptions.Add(view.DidReceiveAsObservable("DispatchFindOutAll").Subscribe([&](puddle::Unit) { ++foundAll; }));
   subscriptions.Add(view.DidReceiveAsObservable<Shape>("DispatchShapeEnd").Subscribe([&](Shape s) { shapes.push_back(s); }));
-  subscriptions.Add(view.DidReceiveAsObservable<std::string>("DispatchWord").Subscribe([&](const std::string& w) { words.push_back(w); }));
+  subscriptions.Add(
+      view.DidReceiveAsObservable<std::string>("DispatchWord").Subscribe([&](const std::string& w) { words.push_back(w); }));
 
   auto timeline = assets.Timeline("Clear", R"({"duration": 1, "tracks": [
     {"type": "signal", "name": "Receiver", "markers": [
@@ -74,9 +75,9 @@ TEST_F(DispatchReceiverTest, ListedNamesCountAsBoundForTheContentLint) {
 }
 
 TEST_F(DispatchReceiverTest, CodeAskingForAnUnlistedNameIsToldWhatTheSceneLists) {
-  for (const std::function<void()>& ask : std::vector<std::function<void()>>{
-           [&] { (void)receiver->DidReceiveAsObservable("DispatchFindOutSome"); },
-           [&] { receiver->Dispatch("DispatchFindOutSome"); }}) {
+  for (const std::function<void()>& ask :
+       std::vector<std::function<void()>>{[&] { (void)receiver->DidReceiveAsObservable("DispatchFindOutSome"); },
+                                          [&] { receiver->Dispatch("DispatchFindOutSome"); }}) {
     try {
       ask();
       ADD_FAILURE() << "an unlisted name was accepted";
@@ -122,7 +123,8 @@ TEST(DispatchReceiverDocument, ScenesListTheNamesAndBadNamesAreErrorsOfTheField)
     puddle::Catalog scenes;
     const std::string name = std::string("Receiver") + std::to_string(&c - cases);
     dir.Write(name + ".scene.json", std::string(R"({"objects": [{"name": "Light", "components": [
-        {"type": "Quibblo.Common.DispatchReceiver", "fields": {"dispatches": )") + c.dispatches + "}}]}]}");
+        {"type": "Quibblo.Common.DispatchReceiver", "fields": {"dispatches": )") +
+                                        c.dispatches + "}}]}]}");
     scenes.AddRoot(dir.Path());
     std::string error;
     try {

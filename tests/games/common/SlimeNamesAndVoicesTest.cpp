@@ -17,8 +17,8 @@ namespace {
 using puddle::Ref;
 
 std::unique_ptr<puddle::AudioClip> Tone(double hz, const std::string& name, double seconds = 0.5) {
-  auto wav = puddle::testclips::MakeWav({puddle::testclips::WavEncoding::Pcm16, 1, 22050},
-                                        puddle::testclips::Sine(hz, seconds, 22050));
+  auto wav =
+      puddle::testclips::MakeWav({puddle::testclips::WavEncoding::Pcm16, 1, 22050}, puddle::testclips::Sine(hz, seconds, 22050));
   return puddle::AudioClip::FromBytes(wav, name);
 }
 

@@ -32,8 +32,8 @@ TEST(SlimeNormalAnimatorTest, EachShapeChangeHasItsTriggerAndState) {
 }
 
 TEST(SlimeNormalAnimatorTest, PairsWithoutBaseOnExactlyOneSideAreOutOfRange) {
-  const std::pair<S, S> invalid[] = {{S::Base, S::Base},     {S::Liquid, S::Spine},   {S::Spine, S::Liquid},
-                                     {S::Square, S::Circle}, {S::Circle, S::Circle}, {static_cast<S>(9), S::Base},
+  const std::pair<S, S> invalid[] = {{S::Base, S::Base},           {S::Liquid, S::Spine},  {S::Spine, S::Liquid},
+                                     {S::Square, S::Circle},       {S::Circle, S::Circle}, {static_cast<S>(9), S::Base},
                                      {S::Base, static_cast<S>(-1)}};
   for (const auto& [from, to] : invalid) {
     SCOPED_TRACE(std::to_string(static_cast<int>(from)) + "->" + std::to_string(static_cast<int>(to)));

@@ -21,10 +21,9 @@ class SlimePaintTest : public ::testing::Test {
   SlimePaintTest() {
     engine.SetActiveScene(&engine.CreateScene("Test"));
     table.SetAddress("Colours");
-    table.colorSetList = {
-        {SlimeColor::Red, {{SlimeParts::Body, kRedBody}, {SlimeParts::CheekBase, kRedCheek}}, false},
-        {SlimeColor::Blue, {{SlimeParts::Body, kBlueBody}, {SlimeParts::CheekBase, kBlueCheek}}, true},
-        {SlimeColor::Gray, {{SlimeParts::CheekBase, kBlueCheek}}, false}};
+    table.colorSetList = {{SlimeColor::Red, {{SlimeParts::Body, kRedBody}, {SlimeParts::CheekBase, kRedCheek}}, false},
+                          {SlimeColor::Blue, {{SlimeParts::Body, kBlueBody}, {SlimeParts::CheekBase, kBlueCheek}}, true},
+                          {SlimeColor::Gray, {{SlimeParts::CheekBase, kBlueCheek}}, false}};
     slime = SceneObject::CreateInactive("Slime");
     body = SceneObject::Create("Body", slime)->AddComponent<puddle::SpriteRenderer>();
     cheek = SceneObject::Create("Cheek", slime)->AddComponent<puddle::SpriteRenderer>();

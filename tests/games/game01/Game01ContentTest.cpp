@@ -38,7 +38,8 @@ TEST_F(Game01ContentTest, LayoutsAndTheirSlimesAreNumberedFromZero) {
     std::vector<int> slimes;
     for (const auto& slime : layout->slimeContainerList) slimes.push_back(slime->Index());
     std::sort(slimes.begin(), slimes.end());
-    for (int i = 0; i < static_cast<int>(slimes.size()); ++i) EXPECT_EQ(slimes[static_cast<size_t>(i)], i) << "layout " << layout->Index();
+    for (int i = 0; i < static_cast<int>(slimes.size()); ++i)
+      EXPECT_EQ(slimes[static_cast<size_t>(i)], i) << "layout " << layout->Index();
   }
   std::sort(layouts.begin(), layouts.end());
   for (int i = 0; i < static_cast<int>(layouts.size()); ++i) EXPECT_EQ(layouts[static_cast<size_t>(i)], i);
@@ -77,7 +78,8 @@ TEST_F(Game01ContentTest, EveryKindKeepsItsPartsInEveryShapeAndFillsItsCollider)
         for (const puddle::SpriteRenderer* r : drawing->GetComponentsInChildren<puddle::SpriteRenderer>(true)) {
           if (!r->Owner().ActiveSelf() || !r->sprite) continue;
           parts.insert(r->Owner().Name());
-          const std::string own = "Slime/" + std::string(puddle::EnumName(kind)) + "/" + std::string(puddle::EnumName(shape)) + "/";
+          const std::string own =
+              "Slime/" + std::string(puddle::EnumName(kind)) + "/" + std::string(puddle::EnumName(shape)) + "/";
           EXPECT_EQ(r->sprite->Address().rfind(own, 0), 0u) << r->sprite->Address();
           const puddle::Rect b = r->WorldBounds();
           reach = std::max({reach, centre.x - b.XMin(), b.XMax() - centre.x, centre.y - b.YMin(), b.YMax() - centre.y});

@@ -36,8 +36,7 @@ constexpr int kLongestStretch = 120;  // two seconds
 // upper right corner (1 reference pixel is 1/100 unit).
 constexpr float kButtonNear = 1.10f - 0.72f, kButtonFar = 1.10f + 0.72f;
 
-class Game01LongRunTest : public GamesTesting::GameSceneWorld,
-                          public ::testing::WithParamInterface<std::pair<int, int>> {};
+class Game01LongRunTest : public GamesTesting::GameSceneWorld, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestOrGoesUnderTheMenuButton) {
   puddle::Screen::SetSize(GetParam().first, GetParam().second);
@@ -57,8 +56,7 @@ TEST_P(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestOrGoesUnderTheMenuButton) {
     if (const puddle::SceneObject* guard = Engine().ActiveScene()->Find("MenuButtonGuard"))
       walls.push_back(guard->GetComponent<puddle::BoxCollider2D>());
     const puddle::Vector3 corner = puddle::Camera::Main()->ViewportToWorldPoint({1, 1, 0});
-    const puddle::Rect button{corner.x - kButtonFar, corner.y - kButtonFar, kButtonFar - kButtonNear,
-                              kButtonFar - kButtonNear};
+    const puddle::Rect button{corner.x - kButtonFar, corner.y - kButtonFar, kButtonFar - kButtonNear, kButtonFar - kButtonNear};
     int framesUnderTheButton = 0;
     std::vector<Ref<SlimeContainer>> slimes;
     for (const auto& l : The<Presenter::GamePresenter>().layoutPatternList)
@@ -112,7 +110,9 @@ TEST_P(Game01LongRunTest, NoSlimeStaysOnAWallOrAtRestOrGoesUnderTheMenuButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Game01LongRunTest, ::testing::Values(std::pair{1278, 2048}, std::pair{1080, 2340}),
-                         [](const auto& paramInfo) { return std::to_string(paramInfo.param.first) + "x" + std::to_string(paramInfo.param.second); });
+                         [](const auto& paramInfo) {
+                           return std::to_string(paramInfo.param.first) + "x" + std::to_string(paramInfo.param.second);
+                         });
 
 }  // namespace
 }  // namespace Quibblo::Game01

@@ -107,8 +107,7 @@ TEST_F(Game01ScenarioTest, ATapOnAChangingSlimeDoesNothingAndIsSilent) {
   Tap(slime->OwnerRef());
   EXPECT_FALSE(TapSoundPlaying());
   EXPECT_EQ(StateOf(1), state);
-  EXPECT_EQ(std::count(interactor->SlimeTransformingIndexList().begin(), interactor->SlimeTransformingIndexList().end(), 1),
-            1);
+  EXPECT_EQ(std::count(interactor->SlimeTransformingIndexList().begin(), interactor->SlimeTransformingIndexList().end(), 1), 1);
 }
 
 TEST_F(Game01ScenarioTest, TwoSlimesChangeAndReturnIndependently) {

@@ -46,8 +46,8 @@ TEST_F(SlimeMotionTest, APushIsGivenOnlyWithoutAPositiveVelocityComponent) {
     Vector2 velocity;
     bool pushed;
   };
-  const Case cases[] = {{{0, 0}, true},       {{-1, -0.5f}, true}, {{0, -2}, true},
-                        {{0.5f, -1}, false},  {{-1, 0.5f}, false}, {{1e-30f, 0}, false}};
+  const Case cases[] = {{{0, 0}, true},      {{-1, -0.5f}, true}, {{0, -2}, true},
+                        {{0.5f, -1}, false}, {{-1, 0.5f}, false}, {{1e-30f, 0}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.velocity.x) + "," + std::to_string(c.velocity.y));
     puddle::Random::InitState(3);
@@ -158,10 +158,8 @@ TEST(WallTest, WallsAreFiveUnitsThickJustOutsideTheViewport) {
   struct Expect {
     Vector2 size, offset;
   };
-  const Expect expected[] = {{{22.78f, 5}, {0, 12.74f}},
-                             {{22.78f, 5}, {0, -12.74f}},
-                             {{5, 20.48f}, {8.89f, 0}},
-                             {{5, 20.48f}, {-8.89f, 0}}};
+  const Expect expected[] = {
+      {{22.78f, 5}, {0, 12.74f}}, {{22.78f, 5}, {0, -12.74f}}, {{5, 20.48f}, {8.89f, 0}}, {{5, 20.48f}, {-8.89f, 0}}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(names[i]);
     EXPECT_NEAR(sides[i]->Size().x, expected[i].size.x, 1e-4f);

@@ -54,8 +54,8 @@ TEST(Game02LongRunTest, EverySceneGivesItsSlimeBack) {
   }
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << scenes[AreaType::Upper] << " upper and "
             << scenes[AreaType::Lower] << " lower scenes, " << figures.menuOpenings << " menu openings, objects "
-            << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "
-            << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+            << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident " << figures.residentKbAfterWarmUp
+            << " kB -> " << figures.residentKbAtEnd << " kB\n";
 
   run.App().Frames(4 * 60);
   for (auto& [type, slime] : slimes) {

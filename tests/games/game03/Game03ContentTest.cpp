@@ -44,8 +44,8 @@ TEST_F(Game03ContentTest, PlayBoxesOpenWithWillOpenBeforeDidOpen) {
     SCOPED_TRACE(box->Index());
     ASSERT_TRUE(box->animator && box->animator->Controller());
     const auto& def = *box->animator->Controller()->Definition();
-    for (const char* name : {Box::AnimatorParameter::OpenItem, Box::AnimatorParameter::OpenMimic,
-                             Box::AnimatorParameter::Close, Box::AnimatorParameter::Wait}) {
+    for (const char* name : {Box::AnimatorParameter::OpenItem, Box::AnimatorParameter::OpenMimic, Box::AnimatorParameter::Close,
+                             Box::AnimatorParameter::Wait}) {
       EXPECT_GE(def.FindParameter(name), 0) << name;
       EXPECT_GE(def.FindState(0, name), 0) << name;
     }

@@ -30,17 +30,19 @@ TEST(Game03LongRunTest, RowsKeepComingWhateverTheChildDoes) {
 
   int rows = 0;
   Model::BoxColorSet shown = interactor->CurrentColorSet();
-  const GamesTesting::LongRunFigures figures = run.Play(kLongRunFrames, 3, [&] { return boxes; }, [&](int) {
-    rows += interactor->CurrentColorSet() != shown;
-    shown = interactor->CurrentColorSet();
-  });
+  const GamesTesting::LongRunFigures figures = run.Play(
+      kLongRunFrames, 3, [&] { return boxes; },
+      [&](int) {
+        rows += interactor->CurrentColorSet() != shown;
+        shown = interactor->CurrentColorSet();
+      });
   GamesTesting::ExpectKeptWorking(figures);
   // A row takes a tap and about four seconds of opening and sliding; the child taps a box about
   // once a second.
   EXPECT_GE(rows, kLongRunFrames / 1000) << "the rows stopped coming";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << rows << " rows, " << figures.menuOpenings
-            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects
-            << ", resident " << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "
+            << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
 
   // Left alone the row settles; a tap on a box then brings the next row.
   run.App().Frames(8 * 60);

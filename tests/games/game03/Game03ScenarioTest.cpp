@@ -168,9 +168,10 @@ TEST_F(Game03ScenarioTest, AContentWithoutItsObjectStillPlaysItsTimeline) {
   Open([](puddle::Json& doc) {
     Choices({{"Cake"}, {"Cake"}, {"Cake"}})(doc);
     for (auto& box : Object(doc, "PlayRow")["children"])
-      box["overrides"].push_back({{"component", "Quibblo.Game03.View.Game.Box"},
-                                  {"fields", {{"contentObjectDictionary", {{"keyValuePairs", puddle::Json::array({
-                                      {{"key", "Medal"}, {"value", nullptr}}})}}}}}});
+      box["overrides"].push_back(
+          {{"component", "Quibblo.Game03.View.Game.Box"},
+           {"fields",
+            {{"contentObjectDictionary", {{"keyValuePairs", puddle::Json::array({{{"key", "Medal"}, {"value", nullptr}}})}}}}}});
   });
   for (int i = 0; i < play->BoxCount(); ++i)
     for (auto& [content, object] : BoxAt(i)->contentObjectDictionary.ToDictionary())

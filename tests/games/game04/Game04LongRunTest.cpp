@@ -33,17 +33,19 @@ TEST(Game04LongRunTest, RoundsKeepComingWhateverTheChildDoes) {
   int slides = 0;
   bool sliding = false;
   const puddle::Ref<puddle::PlayableDirector> moveToNext = presenter->timelineMoveToNext;
-  const GamesTesting::LongRunFigures figures = run.Play(kLongRunFrames, 4, [&] { return slimes; }, [&](int) {
-    const bool now = moveToNext && moveToNext->State() == puddle::PlayState::Playing;
-    slides += now && !sliding;
-    sliding = now;
-  });
+  const GamesTesting::LongRunFigures figures = run.Play(
+      kLongRunFrames, 4, [&] { return slimes; },
+      [&](int) {
+        const bool now = moveToNext && moveToNext->State() == puddle::PlayState::Playing;
+        slides += now && !sliding;
+        sliding = now;
+      });
   GamesTesting::ExpectKeptWorking(figures);
   // A round needs two picks that mix, the shake, the balloon, the jingle and the slide.
   EXPECT_GE(slides, kLongRunFrames / 3000) << "the rounds stopped coming";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << slides << " rounds, " << figures.menuOpenings
-            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects
-            << ", resident " << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "
+            << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
 
   // Left alone the round in progress settles; a tapped slime is then picked.
   for (int i = 0; i < 30 * 60 && (sliding || !interactor->SelectedSlimeColorList().empty()); ++i) {

@@ -40,8 +40,8 @@ TEST(Game04ColorMatrixTest, IsTargetTakesExactlyTheTwoColoursInEitherOrder) {
       {redRed, {SlimeColor::Red, SlimeColor::Blue}, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.colors.size()) + " colours, " +
-                 std::string(puddle::EnumName(c.matrix.Color1())) + "+" + std::string(puddle::EnumName(c.matrix.Color2())));
+    SCOPED_TRACE(::testing::PrintToString(c.colors.size()) + " colours, " + std::string(puddle::EnumName(c.matrix.Color1())) +
+                 "+" + std::string(puddle::EnumName(c.matrix.Color2())));
     EXPECT_EQ(c.matrix.IsTarget(c.colors), c.target);
   }
 }
@@ -89,7 +89,8 @@ class Game04ScenarioTest : public GamesTesting::GameSceneWorld {
   // A pick, then the frames until that slime has landed in the bowl.
   void PickAndLand(int key, int fallIndex) {
     Tap(Slime(key)->OwnerRef());
-    const auto& fall = presenter->timelineFallDispatcherList[static_cast<size_t>(key)]->timelineFallList[static_cast<size_t>(fallIndex)];
+    const auto& fall =
+        presenter->timelineFallDispatcherList[static_cast<size_t>(key)]->timelineFallList[static_cast<size_t>(fallIndex)];
     ASSERT_TRUE(Until([&] { return !Playing(fall); }));
   }
   // Every slime back at its place, shown and tappable, the product hidden, nothing picked.
@@ -293,7 +294,8 @@ TEST_F(Game04ScenarioTest, RandomTappingKeepsTheRoundsGoing) {
   EXPECT_GE(slides, 4);
   EXPECT_EQ(ScenePartCount(), parts) << "scene objects and components made during play and left behind";
   // Left alone, the round in progress settles, and then a plain round plays through.
-  ASSERT_TRUE(Until([&] { return !Playing(presenter->timelineMoveToNext) && interactor->SelectedSlimeColorList().empty(); }, 1200));
+  ASSERT_TRUE(
+      Until([&] { return !Playing(presenter->timelineMoveToNext) && interactor->SelectedSlimeColorList().empty(); }, 1200));
   Seconds(0.1);
   PickAndLand(FindKey(SlimeColor::Red), 0);
   PickAndLand(FindKey(SlimeColor::Blue), 1);

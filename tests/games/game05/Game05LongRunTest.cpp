@@ -44,8 +44,8 @@ TEST(Game05LongRunTest, EveryActionEndsAndTheBlockerNeverStaysHeld) {
   // The longest action (the newspaper, 3.6 s) or a shape change (two changes and the hold).
   EXPECT_LE(longestHeld, 5 * 60);
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << actions << " actions, " << figures.menuOpenings
-            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects
-            << ", resident " << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "
+            << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
 
   // Still answering.
   run.App().Frames(6 * 60);

@@ -137,7 +137,8 @@ TEST_F(Game05ScenarioTest, TheLaterOfTimelineAndReactionEndsTheAction) {
     const char* reaction;
     bool reactionIsLonger;
   };
-  for (const Case& c : {Case{ItemType::Maracas, "Maracas", "Read", true}, Case{ItemType::Newspaper, "Newspaper", "Jump", false}}) {
+  for (const Case& c :
+       {Case{ItemType::Maracas, "Maracas", "Read", true}, Case{ItemType::Newspaper, "Newspaper", "Jump", false}}) {
     SCOPED_TRACE(c.itemName);
     Open([&](puddle::Json& fields) { Map(fields, c.itemName, c.reaction); });
     const double timeline = TimelineOf(c.item)->Duration();
@@ -242,9 +243,8 @@ TEST_F(Game05ScenarioTest, LeavingMidSequenceIsSilentAndTheNextSceneStartsFree) 
     int frames;
   };
   const std::vector<Case> cases{
-      {"maracas", ItemType::Maracas, 40},         {"bell", ItemType::Bell, 100},
-      {"newspaper", ItemType::Newspaper, 60},      {"slime changing", std::nullopt, 20},
-      {"slime holding", std::nullopt, 80},
+      {"maracas", ItemType::Maracas, 40},   {"bell", ItemType::Bell, 100},       {"newspaper", ItemType::Newspaper, 60},
+      {"slime changing", std::nullopt, 20}, {"slime holding", std::nullopt, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

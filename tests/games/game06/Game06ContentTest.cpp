@@ -97,10 +97,9 @@ TEST_F(Game06ContentTest, ButtonsAreKeyedFromZeroForTheLongestRowAndTheirTapEnds
       if (area->AreaType() != Model::AreaType::Play) continue;
       const auto& def = *button->animator->Controller()->Definition();
       for (const auto& problem : puddle::LintController(def, button->animator->Owner())) ADD_FAILURE() << problem;
-      for (const char* trigger : {Common::ButtonSprite::AnimatorParameter::Tap,
-                                  View::Game::ButtonCharacter::AnimatorParameter::ResetTextColor,
-                                  View::Game::ButtonCharacter::AnimatorParameter::Stop,
-                                  View::Game::ButtonCharacter::AnimatorParameter::Wait})
+      for (const char* trigger :
+           {Common::ButtonSprite::AnimatorParameter::Tap, View::Game::ButtonCharacter::AnimatorParameter::ResetTextColor,
+            View::Game::ButtonCharacter::AnimatorParameter::Stop, View::Game::ButtonCharacter::AnimatorParameter::Wait})
         EXPECT_GE(def.FindParameter(trigger), 0) << trigger;
       ExpectEndsWith(def, button->animator->Owner(), Common::ButtonSprite::AnimatorState::Tap,
                      View::Game::ButtonCharacter::kTapEndEvent);
@@ -121,10 +120,9 @@ TEST_F(Game06ContentTest, EveryRowHasAColourOtherThanTheRowBefore) {
 
 // The rows as a child learns them, in table order.
 TEST_F(Game06ContentTest, EachRowHoldsItsCharactersInSyllabaryOrder) {
-  const std::map<Row, std::string> rows{{Row::あ, "あいうえお"}, {Row::か, "かきくけこ"}, {Row::さ, "さしすせそ"},
-                                        {Row::た, "たちつてと"}, {Row::な, "なにぬねの"}, {Row::は, "はひふへほ"},
-                                        {Row::ま, "まみむめも"}, {Row::や, "やゆよ"},     {Row::ら, "らりるれろ"},
-                                        {Row::わ, "わをん"}};
+  const std::map<Row, std::string> rows{
+      {Row::あ, "あいうえお"}, {Row::か, "かきくけこ"}, {Row::さ, "さしすせそ"}, {Row::た, "たちつてと"}, {Row::な, "なにぬねの"},
+      {Row::は, "はひふへほ"}, {Row::ま, "まみむめも"}, {Row::や, "やゆよ"},     {Row::ら, "らりるれろ"}, {Row::わ, "わをん"}};
   for (const auto& [row, expected] : rows) {
     std::string shown;
     for (const auto& d : interactor->characterDataList)
@@ -158,12 +156,12 @@ TEST_F(Game06ContentTest, EveryCharacterHasItsOwnVoiceAndTheMouthOfItsVowel) {
     ASSERT_TRUE(spoken.count(address)) << address;
     EXPECT_EQ(spoken[address], name);
     const char last = address.back();  // Voice/Kana/ka -> a, Voice/Kana/n -> n
-    const Vowel expected = last == 'n' ? Vowel::N
-                         : last == 'a' ? Vowel::A
-                         : last == 'i' ? Vowel::I
-                         : last == 'u' ? Vowel::U
-                         : last == 'e' ? Vowel::E
-                                       : Vowel::O;
+    const Vowel expected = last == 'n'   ? Vowel::N
+                           : last == 'a' ? Vowel::A
+                           : last == 'i' ? Vowel::I
+                           : last == 'u' ? Vowel::U
+                           : last == 'e' ? Vowel::E
+                                         : Vowel::O;
     EXPECT_EQ(entry->Vowel(), expected);
   }
 }

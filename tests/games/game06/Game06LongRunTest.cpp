@@ -50,9 +50,9 @@ TEST(Game06LongRunTest, RandomPlayKeepsTheRowsComing) {
   EXPECT_LE(longestWithoutNewRow, 3600) << "a minute without a new row";
   EXPECT_EQ(run.ScenePartCount(), parts) << "scene objects and components made during play and left behind";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << rows << " rows, longest without a new row "
-            << longestWithoutNewRow << " frames, " << figures.menuOpenings << " menu openings, objects "
-            << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "
-            << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+            << longestWithoutNewRow << " frames, " << figures.menuOpenings << " menu openings, objects " << figures.objectsAtStart
+            << " -> at most " << figures.mostObjects << ", resident " << figures.residentKbAfterWarmUp << " kB -> "
+            << figures.residentKbAtEnd << " kB\n";
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ class Game06ScenarioTest : public GamesTesting::GameSceneWorld {
     Frames(2);
     interactor = &The<Interactor::GameInteractor>();
     presenter = &The<Presenter::GamePresenter>();
-    for (const auto& area : presenter->areaList)
-      (area->AreaType() == Model::AreaType::Play ? play : transition) = area;
+    for (const auto& area : presenter->areaList) (area->AreaType() == Model::AreaType::Play ? play : transition) = area;
   }
 
   Ref<ButtonCharacter> Button(int key) const {

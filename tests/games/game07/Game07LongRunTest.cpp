@@ -88,8 +88,8 @@ TEST(Game07LongRunTest, TheRoomStaysBoundedAndTheSlimesInside) {
   EXPECT_LE(mostSubscriptions, static_cast<size_t>(limit) * 3 * 2 + 20) << "slimes that went leave subscriptions behind";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << made << " slimes made, " << figures.menuOpenings
             << " menu openings, at most " << mostSlimes << " slimes and " << mostEffects << " bursts, objects "
-            << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "
-            << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+            << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident " << figures.residentKbAfterWarmUp
+            << " kB -> " << figures.residentKbAtEnd << " kB\n";
 
   // Still answering: a touch on a spot clear of slimes makes one there.
   std::optional<puddle::Vector2> clear;

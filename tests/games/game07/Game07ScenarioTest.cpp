@@ -83,8 +83,8 @@ TEST_F(Game07ScenarioTest, TheLaunchComesFromTwoSeparatelyDrawnAngles) {
   std::vector<Ref<Slime>> slimes;
   for (int i = 0; i < 30; ++i) {
     // Far apart and away from the walls' reach, so that nothing bumps before it is measured.
-    Ref<puddle::SceneObject> object = Catalog().Instantiate(presenter->prefbSlime, presenter->SlimeContainer,
-                                                            {200.0f + 20.0f * static_cast<float>(i), 200, 1});
+    Ref<puddle::SceneObject> object =
+        Catalog().Instantiate(presenter->prefbSlime, presenter->SlimeContainer, {200.0f + 20.0f * static_cast<float>(i), 200, 1});
     slimes.emplace_back(object->GetComponent<Slime>());
   }
   Frames(2);
@@ -214,8 +214,10 @@ TEST_F(Game07ScenarioTest, AMasterDataWithoutRoomForASlimeIsRefusedWhenItLoads) 
     const char* names;
   };
   const Case cases[] = {
-      {R"("SlimeGame07MaxCount": 0, "SlaimeVoice": ["Voice/Slime/Normal/1"], "SlaimeGame07Colors": ["Pink"])", "SlimeGame07MaxCount"},
-      {R"("SlimeGame07MaxCount": -2, "SlaimeVoice": ["Voice/Slime/Normal/1"], "SlaimeGame07Colors": ["Pink"])", "SlimeGame07MaxCount"},
+      {R"("SlimeGame07MaxCount": 0, "SlaimeVoice": ["Voice/Slime/Normal/1"], "SlaimeGame07Colors": ["Pink"])",
+       "SlimeGame07MaxCount"},
+      {R"("SlimeGame07MaxCount": -2, "SlaimeVoice": ["Voice/Slime/Normal/1"], "SlaimeGame07Colors": ["Pink"])",
+       "SlimeGame07MaxCount"},
       {R"("SlimeGame07MaxCount": 3, "SlaimeVoice": [], "SlaimeGame07Colors": ["Pink"])", "SlaimeVoice"},
       {R"("SlimeGame07MaxCount": 3, "SlaimeVoice": ["Voice/Slime/Normal/1"], "SlaimeGame07Colors": [])", "SlaimeGame07Colors"},
   };

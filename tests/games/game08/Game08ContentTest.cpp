@@ -51,7 +51,8 @@ TEST_F(Game08ContentTest, ArrangementsAndTheirSlimesAreNumberedFromZeroAndNamed)
     }
     ASSERT_GE(indices.size(), 1u);
     std::sort(indices.begin(), indices.end());
-    for (int k = 0; k < static_cast<int>(indices.size()); ++k) EXPECT_EQ(indices[static_cast<size_t>(k)], k) << "arrangement " << i;
+    for (int k = 0; k < static_cast<int>(indices.size()); ++k)
+      EXPECT_EQ(indices[static_cast<size_t>(k)], k) << "arrangement " << i;
   }
 }
 

@@ -64,7 +64,8 @@ class Game08ScenarioTest : public GamesTesting::GameSceneWorld {
     Frames(1);
     for (int i = 1; i <= steps; ++i) {
       const float k = static_cast<float>(i) / static_cast<float>(steps);
-      puddle::Input::InjectFingerMove(0, ScreenOf({from.x + (fingerEnd.x - from.x) * k, from.y + (fingerEnd.y - from.y) * k, from.z}));
+      puddle::Input::InjectFingerMove(
+          0, ScreenOf({from.x + (fingerEnd.x - from.x) * k, from.y + (fingerEnd.y - from.y) * k, from.z}));
       Frames(1);
     }
     fingerAt_ = fingerEnd;

@@ -57,7 +57,8 @@ TEST_F(Game09LongRunTest, LevelsAndStagesKeepComingWhateverTheChildDoes) {
       frame += 1;
     }
     Frames(1);
-    const bool tappable = !state.IsLevelMax() && std::any_of(foods.begin(), foods.end(), [](const auto& f) { return f->EnableTap(); });
+    const bool tappable =
+        !state.IsLevelMax() && std::any_of(foods.begin(), foods.end(), [](const auto& f) { return f->EnableTap(); });
     framesWithoutATappableDish = tappable ? 0 : framesWithoutATappableDish + 1;
     longestWithout = std::max(longestWithout, framesWithoutATappableDish);
     if (frame % 100 == 0) mostParts = std::max(mostParts, ScenePartCount());

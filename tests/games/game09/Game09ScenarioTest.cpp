@@ -150,7 +150,7 @@ TEST_F(Game09ScenarioTest, AtTheTopLevelTapsWaitForTheNextStage) {
   EXPECT_EQ(presenter->MainWindow->LocalPosition(), (puddle::Vector3{0, 0, 0}));
   EXPECT_EQ(presenter->NextWindow->LocalPosition(), (puddle::Vector3{15, 0, 0}));
   EXPECT_FALSE(presenter->NextWindow->ActiveSelf());
-  Frames(2);  // the dishes are back under the finger once physics has followed the room
+  Frames(2);                   // the dishes are back under the finger once physics has followed the room
   Feed(FoodPosition::Center);  // the new stage takes taps
   EXPECT_EQ(State().GetSlimeFoodCount(), 1);
 }

@@ -43,8 +43,7 @@ TEST_F(Game11ContentTest, EveryNoteHasOneBellWithItsThreeMovements) {
       std::map<std::string, puddle::SceneObject*> bindings;
       for (const auto& track : player->PlayableAsset()->Definition()->tracks)
         bindings[track.name] = player->GetGenericBinding(track.name).Get();
-      for (const auto& problem : puddle::LintTimeline(*player->PlayableAsset()->Definition(), bindings))
-        ADD_FAILURE() << problem;
+      for (const auto& problem : puddle::LintTimeline(*player->PlayableAsset()->Definition(), bindings)) ADD_FAILURE() << problem;
     }
   }
   EXPECT_EQ(pitches.size(), Trellin::EnumUtility::GetValues<Model::HandbellPitch>().size());

@@ -111,8 +111,7 @@ TEST_F(Game11ScenarioTest, EachBellRingsItsOwnNoteAtItsPitchAndGoesBackToIdle) {
     EXPECT_STREQ(Movement(bell), "press");
     // Around the note, a whole tone either way: a neighbouring bell or a note played at the wrong
     // speed peaks elsewhere, and silence peaks anywhere.
-    const double hz = StrongestHz(std::vector<float>(mix.begin() + 2400, mix.end()), NoteHz(pitch) * 0.88,
-                                  NoteHz(pitch) * 1.12);
+    const double hz = StrongestHz(std::vector<float>(mix.begin() + 2400, mix.end()), NoteHz(pitch) * 0.88, NoteHz(pitch) * 1.12);
     EXPECT_NEAR(hz, NoteHz(pitch), NoteHz(pitch) * 0.01);
     Input::InjectFingerUp(0, PointOn(bell));
     Frames(1);

@@ -56,9 +56,9 @@ TEST(Game12LongRunTest, RandomPlayKeepsTheSetsAlternating) {
     EXPECT_LE(presenter->ItemTapCount(type), 1) << "scenes still counted as running: " << puddle::EnumName(type);
   EXPECT_EQ(run.ScenePartCount(), parts) << "scene objects and components made during play and left behind";
   std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << sets << " set changes, longest without one "
-            << longestWithoutNewSet << " frames, " << figures.menuOpenings << " menu openings, objects "
-            << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident "
-            << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+            << longestWithoutNewSet << " frames, " << figures.menuOpenings << " menu openings, objects " << figures.objectsAtStart
+            << " -> at most " << figures.mostObjects << ", resident " << figures.residentKbAfterWarmUp << " kB -> "
+            << figures.residentKbAtEnd << " kB\n";
 }
 
 }  // namespace

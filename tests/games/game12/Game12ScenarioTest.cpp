@@ -43,15 +43,12 @@ class Game12ScenarioTest : public GamesTesting::GameSceneWorld {
     }
     Frames(2);
     presenter = &The<Presenter::GamePresenter>();
-    for (const auto& area : presenter->areaList)
-      (area->AreaType() == Model::AreaType::Play ? play : transition) = area;
+    for (const auto& area : presenter->areaList) (area->AreaType() == Model::AreaType::Play ? play : transition) = area;
   }
 
   Ref<View::Game::Item> ItemOf(ItemType type) const { return &play->itemArea->GetItem(type); }
   static bool Playing(const Ref<puddle::PlayableDirector>& t) { return t && t->State() == puddle::PlayState::Playing; }
-  Ref<puddle::PlayableDirector> SceneOf(ItemType type) const {
-    return play->slimeController->timelineItemDictionary[type];
-  }
+  Ref<puddle::PlayableDirector> SceneOf(ItemType type) const { return play->slimeController->timelineItemDictionary[type]; }
   void TapItem(ItemType type) { Tap(ItemOf(type)->OwnerRef()); }
   std::vector<ItemType> ShownItems() const {
     std::vector<ItemType> shown;

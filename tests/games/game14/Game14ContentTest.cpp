@@ -17,7 +17,6 @@ using puddle::Ref;
 class Game14ContentTest : public GamesTesting::GameSceneWorld {
  protected:
   Game14ContentTest() { LoadScene("Game14"); }
-
 };
 
 TEST_F(Game14ContentTest, TheRocketHasItsSoundAndStylesThatLastTheFlight) {

@@ -37,7 +37,8 @@ TEST_F(Game14LongRunTest, RandomTouchesNeverLeaveRocketsOrBurstsBehind) {
         puddle::Input::InjectFingerUp(finger, {1, 1});
         lifted.push_back(finger);
       } else {
-        puddle::Input::InjectFingerMove(finger, {static_cast<float>(child.NextInt(1278)), static_cast<float>(child.NextInt(2048))});
+        puddle::Input::InjectFingerMove(finger,
+                                        {static_cast<float>(child.NextInt(1278)), static_cast<float>(child.NextInt(2048))});
         still.push_back(finger);
       }
     }

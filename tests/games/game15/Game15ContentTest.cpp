@@ -26,8 +26,8 @@ class Game15ContentTest : public GamesTesting::GameSceneWorld {
 };
 
 TEST_F(Game15ContentTest, EveryTemplateIsASlimeWithSpecksThatWipeAway) {
-  for (const std::string& address : {presenter->SlimeContainer, presenter->FizzetSlimeContainer,
-                                     presenter->DrosselSlimeContainer, presenter->CrovanSlimeContainer}) {
+  for (const std::string& address : {presenter->SlimeContainer, presenter->FizzetSlimeContainer, presenter->DrosselSlimeContainer,
+                                     presenter->CrovanSlimeContainer}) {
     SCOPED_TRACE(address);
     puddle::Ref<puddle::SceneObject> made = Catalog().Instantiate(address);
     ASSERT_TRUE(made);

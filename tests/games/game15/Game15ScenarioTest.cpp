@@ -65,8 +65,9 @@ TEST_P(Game15EveryKindTest, WipingEverySpeckFinishesTheSlimeAndTheNextSlidesIn) 
   const size_t specks = Specks().size();
   ASSERT_GT(specks, 0u);
   int jingles = 0;
-  auto jingleWatch = puddle::MessageBroker::Default().Receive<::Trellin::Runtime::Scripts::Message::PlayMEStartMessage>().Subscribe(
-      [&jingles](const ::Trellin::Runtime::Scripts::Message::PlayMEStartMessage&) { ++jingles; });
+  auto jingleWatch =
+      puddle::MessageBroker::Default().Receive<::Trellin::Runtime::Scripts::Message::PlayMEStartMessage>().Subscribe(
+          [&jingles](const ::Trellin::Runtime::Scripts::Message::PlayMEStartMessage&) { ++jingles; });
 
   for (size_t i = 0; i < specks; ++i) {
     const Ref<Dust> dust = Specks()[i];
@@ -205,7 +206,8 @@ TEST_F(Game15ScenarioTest, LongRandomPlayKeepsTheSlimesComing) {
       std::vector<Ref<Dust>> dusty;
       for (const auto& d : Specks())
         if (!d->IsCleaned()) dusty.push_back(d);
-      if (!dusty.empty()) PressAt(dusty[static_cast<size_t>(puddle::Random::Range(0, static_cast<int>(dusty.size())))]->OwnerRef());
+      if (!dusty.empty())
+        PressAt(dusty[static_cast<size_t>(puddle::Random::Range(0, static_cast<int>(dusty.size())))]->OwnerRef());
     } else if (r == 3) {
       puddle::Input::InjectFingerDown(1, {puddle::Random::Range(0.0f, 1278.0f), puddle::Random::Range(0.0f, 2048.0f)});
     } else if (r == 4) {

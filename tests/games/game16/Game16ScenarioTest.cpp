@@ -214,7 +214,8 @@ TEST_P(Game16DrawingLinesUpTest, PaintStaysOnTheBodyAndCoversIt) {
   ASSERT_GT(bodyPixels, 100000u);
 
   const std::vector<puddle::Vector2> points = Paint().LocalPoints();
-  for (puddle::Vector2 p : points) EXPECT_TRUE(body[PixelOf(WorldOf(p))]) << "a point to paint off the body at " << p.x << ", " << p.y;
+  for (puddle::Vector2 p : points)
+    EXPECT_TRUE(body[PixelOf(WorldOf(p))]) << "a point to paint off the body at " << p.x << ", " << p.y;
 
   // Paint at every point, and round the outside of the body too, without finishing it.
   for (puddle::Vector2 p : points) Paint().Paint(WorldOf(p));

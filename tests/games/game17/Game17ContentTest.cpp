@@ -15,9 +15,7 @@ namespace {
 
 class Game17ContentTest : public GamesTesting::GameSceneWorld {
  protected:
-  Game17ContentTest() {
-    LoadScene("Game17");
-  }
+  Game17ContentTest() { LoadScene("Game17"); }
   static void ExpectBound(const puddle::Ref<puddle::PlayableDirector>& player) {
     for (const auto& problem : GamesTesting::TimelineProblems(player)) ADD_FAILURE() << problem;
   }
@@ -28,8 +26,8 @@ TEST_F(Game17ContentTest, TheSlimeHasItsSixTimelinesOnTheirOwnObjects) {
   ASSERT_TRUE(presenter.slime && presenter.soundManager && presenter.soundManager->audioSource);
   const auto& s = *presenter.slime;
   std::set<const puddle::SceneObject*> objects;
-  for (const auto& player : {s.SlimeWaitTimeline, s.SlimeTaikoTimeline, s.SlimeTaikoTimeline_Left,
-                             s.SlimeTaikoTimeline_Right, s.SlimeSquareTimeline, s.SlimeGizagizaTimeline}) {
+  for (const auto& player : {s.SlimeWaitTimeline, s.SlimeTaikoTimeline, s.SlimeTaikoTimeline_Left, s.SlimeTaikoTimeline_Right,
+                             s.SlimeSquareTimeline, s.SlimeGizagizaTimeline}) {
     ASSERT_TRUE(player);
     SCOPED_TRACE(player->Owner().Name());
     EXPECT_EQ(player->ExtrapolationMode(),

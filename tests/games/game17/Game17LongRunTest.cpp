@@ -30,8 +30,8 @@ TEST(Game17LongRunTest, EveryActionPlaysOutIntoTheIdle) {
   Ref<Presenter::GamePresenter> presenter(found);
   Ref<View::Game::Slime> slime = presenter->slime;
   const std::array<Ref<PlayableDirector>, 6> players{slime->SlimeWaitTimeline,       slime->SlimeTaikoTimeline,
-                                                     slime->SlimeTaikoTimeline_Left,  slime->SlimeTaikoTimeline_Right,
-                                                     slime->SlimeSquareTimeline,      slime->SlimeGizagizaTimeline};
+                                                     slime->SlimeTaikoTimeline_Left, slime->SlimeTaikoTimeline_Right,
+                                                     slime->SlimeSquareTimeline,     slime->SlimeGizagizaTimeline};
   std::vector<Ref<puddle::SceneObject>> targets{slime->OwnerRef()};
   for (const auto& taiko : presenter->taikoCollection->taikoList) targets.push_back(taiko->OwnerRef());
   int drumTaps = 0, slimeTaps = 0;
@@ -96,10 +96,10 @@ TEST(Game17LongRunTest, EveryActionPlaysOutIntoTheIdle) {
   EXPECT_GT(idles, actions / 4) << "the slime idles between the actions";
   // No action plays longer than its own timeline: each one's end brings the idle back.
   EXPECT_LE(longestActionFrames, static_cast<int>(longestAction * 60) + 2);
-  std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << drumTaps << " drum and " << slimeTaps
-            << " slime taps, " << actions << " actions, " << idles << " idles, " << figures.menuOpenings
-            << " menu openings, objects " << figures.objectsAtStart << " -> at most " << figures.mostObjects
-            << ", resident " << figures.residentKbAfterWarmUp << " kB -> " << figures.residentKbAtEnd << " kB\n";
+  std::cout << "[ figures  ] " << kLongRunFrames << " frames: " << drumTaps << " drum and " << slimeTaps << " slime taps, "
+            << actions << " actions, " << idles << " idles, " << figures.menuOpenings << " menu openings, objects "
+            << figures.objectsAtStart << " -> at most " << figures.mostObjects << ", resident " << figures.residentKbAfterWarmUp
+            << " kB -> " << figures.residentKbAtEnd << " kB\n";
 
   // Settled, and still answering.
   run.App().Seconds(2);

@@ -78,7 +78,7 @@ class Game17ScenarioTest : public GamesTesting::GameSceneWorld {
     return {};
   }
   Ref<puddle::PlayableDirector> DrummingOn(TaikoType type) const {
-    return type == TaikoType::Left ? slime->SlimeTaikoTimeline_Left
+    return type == TaikoType::Left    ? slime->SlimeTaikoTimeline_Left
            : type == TaikoType::Right ? slime->SlimeTaikoTimeline_Right
                                       : slime->SlimeTaikoTimeline;
   }

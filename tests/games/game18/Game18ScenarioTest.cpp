@@ -99,12 +99,14 @@ TEST_F(Game18ScenarioTest, ADropWhistlesAsItStartsFallingAndThudsWhereItLands) {
   };
   std::vector<Heard> heard;
   auto visual = slime->animator->OwnerRef();
-  auto fall = slime->motionEventReceiver->DidReceiveAsObservable(SlimeNormal::MotionEvent::Fall).Subscribe([&](const puddle::Unit&) {
-    heard.push_back({"fall", visual->Position().y});
-  });
-  auto land = slime->motionEventReceiver->DidReceiveAsObservable(SlimeNormal::MotionEvent::Land).Subscribe([&](const puddle::Unit&) {
-    heard.push_back({"land", visual->Position().y});
-  });
+  auto fall =
+      slime->motionEventReceiver->DidReceiveAsObservable(SlimeNormal::MotionEvent::Fall).Subscribe([&](const puddle::Unit&) {
+        heard.push_back({"fall", visual->Position().y});
+      });
+  auto land =
+      slime->motionEventReceiver->DidReceiveAsObservable(SlimeNormal::MotionEvent::Land).Subscribe([&](const puddle::Unit&) {
+        heard.push_back({"land", visual->Position().y});
+      });
   Tap(slime->OwnerRef());
   float lowest = 1e9f;
   bool silentBeforeTheFall = true, playingAfterEach = true;
@@ -126,7 +128,7 @@ TEST_F(Game18ScenarioTest, ADropWhistlesAsItStartsFallingAndThudsWhereItLands) {
   EXPECT_STREQ(heard[0].what, "fall");
   EXPECT_STREQ(heard[1].what, "land");
   const float start = interactor->fallStartPositionList[0].y;
-  EXPECT_NEAR(heard[0].y, start, 0.6f);    // the drop is just beginning at its start point
+  EXPECT_NEAR(heard[0].y, start, 0.6f);   // the drop is just beginning at its start point
   EXPECT_NEAR(heard[1].y, lowest, 0.3f);  // and it lands at the lowest point of the drop
   EXPECT_LT(lowest, start - 10);
   EXPECT_TRUE(silentBeforeTheFall);

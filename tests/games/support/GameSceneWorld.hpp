@@ -44,9 +44,7 @@ class GameSceneWorld : public ::testing::Test {
     puddle::Input::SetMultiTouchEnabled(true);
   }
 
-  void LoadScene(const std::string& address) {
-    world_->Catalog().LoadScene(address, puddle::LoadSceneMode::Single);
-  }
+  void LoadScene(const std::string& address) { world_->Catalog().LoadScene(address, puddle::LoadSceneMode::Single); }
   // Opens the scene `address` built from `doc`, its document as the test changed it.
   void LoadSceneFrom(const std::string& address, const puddle::Json& doc) { BuildSceneFrom(address, doc)->Activate(); }
   // For a document the game must refuse: builds it as LoadSceneFrom does, then activates it and

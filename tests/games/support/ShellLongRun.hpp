@@ -25,9 +25,9 @@
 namespace Quibblo::GamesTesting {
 
 struct LongRunFigures {
-  int objectsAtStart = 0;  // every object of every open scene once the game is shown
-  int mostObjects = 0;     // the most seen at any sample
-  int menuOpenings = 0;    // times the header menu was open
+  int objectsAtStart = 0;          // every object of every open scene once the game is shown
+  int mostObjects = 0;             // the most seen at any sample
+  int menuOpenings = 0;            // times the header menu was open
   long residentKbAfterWarmUp = 0;  // the process's resident memory a tenth of the way in
   long residentKbAtEnd = 0;
   std::vector<std::string> errors;  // every error logged meanwhile

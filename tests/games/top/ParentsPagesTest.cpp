@@ -136,9 +136,10 @@ TEST(ParentsPages, TheSoundPageStoresAndAppliesMusicEffectsAndMute) {
     app.Frames(10);  // the save finishes on its worker
   }
   // A record of its own beside the first-run record, which stays as it was.
-  EXPECT_EQ(ReadFile(data.Path() / "persistentdata.json"),
-            R"({"persistentDataValues":[)" + tutorial +
-                R"(,{"typeName":"Quibblo.Top.Model.SoundSetting, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"musicVolume\":7,\"effectsVolume\":10,\"isMute\":true}"}]})");
+  EXPECT_EQ(
+      ReadFile(data.Path() / "persistentdata.json"),
+      R"({"persistentDataValues":[)" + tutorial +
+          R"(,{"typeName":"Quibblo.Top.Model.SoundSetting, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"musicVolume\":7,\"effectsVolume\":10,\"isMute\":true}"}]})");
 
   // The next start hears the stored settings from the first scene on.
   ResetSound();

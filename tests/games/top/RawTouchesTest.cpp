@@ -85,19 +85,23 @@ TEST_F(RawTouchesTest, TouchesThatBeganThisFrameComeWithTheirWorldPoints) {
 TEST_F(RawTouchesTest, NoTouchesReachTheGameWhileTheShellHasTheScreen) {
   struct Case {
     const char* name;
-    std::function<void()> before;      // between frames
+    std::function<void()> before;       // between frames
     std::function<void()> duringInput;  // in the tapped frame, as the event system would
   };
   const Case cases[] = {
-      {"the menu panel is open", [&] {
+      {"the menu panel is open",
+       [&] {
          panel->SetActive(true);
          Frame();
-       }, nullptr},
+       },
+       nullptr},
       {"the tap opens the menu", nullptr, [&] { panel->SetActive(true); }},
-      {"the tap closes the menu", [&] {
+      {"the tap closes the menu",
+       [&] {
          panel->SetActive(true);
          Frame();
-       }, [&] { panel->SetActive(false); }},
+       },
+       [&] { panel->SetActive(false); }},
       {"the time-up curtain shows", [&] { manager->SetCurtainStatus(SceneManager::CurtainStatus::Open); }, nullptr},
   };
   for (const Case& c : cases) {

@@ -41,8 +41,8 @@ TEST(SceneManager, InitializeCreatesOneSurvivingInstanceWithTheSceneLists) {
   for (int i = 1; i <= 18; ++i) games.push_back((i < 10 ? "Game0" : "Game") + std::to_string(i));
   EXPECT_EQ(first->GameSceneList, games);
   EXPECT_EQ(first->TopSceneList, std::vector<std::string>{"Top"});
-  EXPECT_EQ(first->SettingSceneList, (std::vector<std::string>{"TopSettings", "FAQ", "License", "PrivacyPolicy",
-                                                                "Terms", "TimerSettings", "Tokushohou", "TopParent", "TopSound"}));
+  EXPECT_EQ(first->SettingSceneList, (std::vector<std::string>{"TopSettings", "FAQ", "License", "PrivacyPolicy", "Terms",
+                                                               "TimerSettings", "Tokushohou", "TopParent", "TopSound"}));
   EXPECT_EQ(first->sceneType, SceneManager::SceneType::Top);
 }
 
@@ -108,11 +108,11 @@ TEST(SceneManager, ChangeCurrentSceneTypeFollowsTheLists) {
     SceneManager::SceneType expected;
   };
   // Each case starts from Top; a name in no list leaves the kind as it was.
-  const Case cases[] = {{"Game07", SceneManager::SceneType::Game},   {"Game18", SceneManager::SceneType::Game},
-                        {"Top", SceneManager::SceneType::Top},        {"TopParent", SceneManager::SceneType::Settings},
-                        {"TopSound", SceneManager::SceneType::Settings},
-                        {"FAQ", SceneManager::SceneType::Settings},  {"Title", SceneManager::SceneType::Top},
-                        {"Launcher", SceneManager::SceneType::Top},  {"game01", SceneManager::SceneType::Top}};
+  const Case cases[] = {{"Game07", SceneManager::SceneType::Game},       {"Game18", SceneManager::SceneType::Game},
+                        {"Top", SceneManager::SceneType::Top},           {"TopParent", SceneManager::SceneType::Settings},
+                        {"TopSound", SceneManager::SceneType::Settings}, {"FAQ", SceneManager::SceneType::Settings},
+                        {"Title", SceneManager::SceneType::Top},         {"Launcher", SceneManager::SceneType::Top},
+                        {"game01", SceneManager::SceneType::Top}};
   for (const auto& c : cases) {
     manager.sceneType = SceneManager::SceneType::Top;
     manager.ChangeCurrentSceneType(c.scene);

@@ -71,7 +71,8 @@ TEST_P(ScreenFit, EveryButtonFrameAndPanelOfEveryShellScreenIsWhollyOnScreen) {
   ASSERT_TRUE(app.Tap("ParentalGate/Panel/Close"));
   app.Frames(60);
 
-  for (const char* page : {"TopSettings", "License", "PrivacyPolicy", "Terms", "Tokushohou", "TopParent", "TopSound", "FAQ", "TimerSettings"}) {
+  for (const char* page :
+       {"TopSettings", "License", "PrivacyPolicy", "Terms", "Tokushohou", "TopParent", "TopSound", "FAQ", "TimerSettings"}) {
     app.Manager().LoadScene(page);
     app.Frames(10);
     ASSERT_EQ(app.Scene(), page);

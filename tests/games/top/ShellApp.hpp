@@ -61,8 +61,10 @@ class ShellApp {
       std::string name = (i < 10 ? "Game0" : "Game") + std::to_string(i);
       if (std::find(realGames.begin(), realGames.end(), name) != realGames.end()) continue;
       // A camera, as every game has: the screen fitting of the menu and the curtain sizes it.
-      games_.Write(name + ".scene.json", R"({"objects":[{"name":")" + name +
-                                             R"(Stage"},{"name":"Main Camera","components":[{"type":"puddle.Camera","fields":{"orthographicSize":10.24}}]}]})");
+      games_.Write(
+          name + ".scene.json",
+          R"({"objects":[{"name":")" + name +
+              R"(Stage"},{"name":"Main Camera","components":[{"type":"puddle.Camera","fields":{"orthographicSize":10.24}}]}]})");
     }
     platform_ = std::make_unique<puddle::HeadlessPlatform>(screen);
     platform_->SetPersistentDataPath(dataDir);

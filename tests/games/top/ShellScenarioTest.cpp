@@ -30,8 +30,9 @@ TEST(ShellScenario, FirstStartShowsTheNoticeAndStoresTheConfirmationExactly) {
     app.Frames(60);
     EXPECT_EQ(app.Scene(), "Top");
   }
-  EXPECT_EQ(ReadFile(data.Path() / "persistentdata.json"),
-            R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"}]})");
+  EXPECT_EQ(
+      ReadFile(data.Path() / "persistentdata.json"),
+      R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"}]})");
 
   // Second start: straight on to the title, the notice never uncovered.
   ShellApp again(data.Path());
@@ -108,8 +109,8 @@ TEST(ShellScenario, TimerPageSetsTenMinutesAndTheCurtainComesAtSixHundredSeconds
   for (const char* choice : {"Off", "Ten", "Twenty", "Thirty", "FortyFive", "Sixty"}) {
     auto button = puddle::ScreenRectOf(app.Find(std::string("Canvas/Choices/") + choice + "/Indicator/Mark")->AsRef());
     ASSERT_TRUE(button) << choice;
-    const bool apart = button->YMax() <= plate->YMin() || button->YMin() >= plate->YMax() ||
-                       button->XMax() <= plate->XMin() || button->XMin() >= plate->XMax();
+    const bool apart = button->YMax() <= plate->YMin() || button->YMin() >= plate->YMax() || button->XMax() <= plate->XMin() ||
+                       button->XMin() >= plate->XMax();
     EXPECT_TRUE(apart) << choice << " lies under the confirmation";
   }
   app.Frames(200);

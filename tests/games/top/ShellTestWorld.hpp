@@ -22,9 +22,7 @@
 
 namespace Quibblo::Top::testing {
 
-inline std::string MarkerScene(const std::string& name) {
-  return R"({"objects":[{"name":")" + name + R"(Marker"}]})";
-}
+inline std::string MarkerScene(const std::string& name) { return R"({"objects":[{"name":")" + name + R"(Marker"}]})"; }
 
 class ShellTestWorld {
  public:
@@ -40,8 +38,8 @@ class ShellTestWorld {
     dir_.Write("MenuCanvas.layout.json", R"({"objects":[{"name":"MenuCanvas","children":[
       {"name":"MenuButton"},
       {"name":"Panel","tag":"MenuCanvas","active":false}]}]})");
-    auto wav = puddle::testclips::MakeWav({puddle::testclips::WavEncoding::Pcm16, 1, 22050},
-                                          puddle::testclips::Sine(440, 0.5, 22050));
+    auto wav =
+        puddle::testclips::MakeWav({puddle::testclips::WavEncoding::Pcm16, 1, 22050}, puddle::testclips::Sine(440, 0.5, 22050));
     for (const char* clip : {"BGM_Top", "BGM_Game", "BGM_Game2"}) WriteBytes(std::string("audio/") + clip + ".wav", wav);
 
     // Every world starts without a store or registry of its own, on a data folder of its own.

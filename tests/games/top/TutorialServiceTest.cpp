@@ -46,8 +46,9 @@ TEST(TutorialService, FirstConfirmationWritesExactlyTheRecordAndASecondRunReadsI
   service.SaveTutorial();
   EXPECT_TRUE(service.GetIsTutorial());
   world.Engine().StepFrames(3);
-  EXPECT_EQ(ReadStoreFile(file),
-            R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"}]})");
+  EXPECT_EQ(
+      ReadStoreFile(file),
+      R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":true}"}]})");
 
   // A second start: a new store on the same folder.
   PersistentData::SetCurrent(nullptr);

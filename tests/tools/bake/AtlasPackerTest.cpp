@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Overlap(const PackedSprite& a, const SpriteSize& sa, const PackedSprite& b, const SpriteSize& sb, int pad) {
-    return a.page == b.page && a.x - pad < b.x + sb.w + pad && b.x - pad < a.x + sa.w + pad &&
-           a.y - pad < b.y + sb.h + pad && b.y - pad < a.y + sa.h + pad;
+    return a.page == b.page && a.x - pad < b.x + sb.w + pad && b.x - pad < a.x + sa.w + pad && a.y - pad < b.y + sb.h + pad &&
+           b.y - pad < a.y + sa.h + pad;
 }
 
 void ExpectValidPacking(const std::vector<SpriteSize>& sizes, const PackResult& r, int pad) {
@@ -75,7 +75,8 @@ TEST(AtlasPacker, WritesTheAtlasDocumentAndTransparentBorders) {
         Image picture(30 + i * 10, 20);
         const std::uint8_t red[4] = {255, 0, 0, 255};
         picture.Fill(red);
-        RenderedSprite s{"Test/Group/Sprite" + std::to_string(i), dir / ("s" + std::to_string(i) + ".png"), picture.Width(), 20, 0.5, 0.25};
+        RenderedSprite s{
+            "Test/Group/Sprite" + std::to_string(i), dir / ("s" + std::to_string(i) + ".png"), picture.Width(), 20, 0.5, 0.25};
         picture.SavePng(s.png);
         sprites.push_back(s);
     }

@@ -68,8 +68,8 @@ TEST(AudioClip, RejectsFilesThatAreNotPcmWav) {
         {{'R', 'I', 'F', 'F'}, "not a RIFF/WAVE"},
         {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "no data chunk"},
         {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2}, "data chunk before fmt"},
-        {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 3, 0, 1, 0, 0x44, 0xac, 0, 0,
-          0, 0, 0, 0, 4, 0, 32, 0},
+        {{'R', 'I', 'F', 'F', 0, 0, 0,    0,    'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0,
+          0,   0,   3,   0,   1, 0, 0x44, 0xac, 0,   0,   0,   0,   0,   0,   4,   0,   32, 0},
          "only PCM"},
     };
     for (const auto& [bytes, expected] : cases) {

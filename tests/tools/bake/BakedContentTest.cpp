@@ -21,8 +21,8 @@ namespace {
 
 const fs::path kBaked = SLIME_CONTENT_BAKED_DIR;
 const fs::path kSource = SLIME_CONTENT_SOURCE_DIR;
-const std::vector<std::string> kColors = {"LightBlue", "Orange", "White", "Cream", "LightGreen", "Green", "Yellow",
-                                          "BlueGreen", "Blue", "Pink", "Magenta", "Red", "Purple", "Gray"};
+const std::vector<std::string> kColors = {"LightBlue", "Orange", "White", "Cream",   "LightGreen", "Green",  "Yellow",
+                                          "BlueGreen", "Blue",   "Pink",  "Magenta", "Red",        "Purple", "Gray"};
 const std::vector<std::string> kTypes = {"Normal", "Fizzet", "Drossel", "Crovan"};
 
 nlohmann::json ReadJson(const fs::path& p) {
@@ -47,7 +47,8 @@ TEST(BakedArt, EverySlimeDrawingHasItsParts) {
     const std::set<std::string> names = SpriteNames();
     const std::vector<std::string> face = {"Body", "CheekBase", "CheekLine", "Mouth", "Eyes", "EyeOutline"};
     for (const char* shape : {"Base", "Liquid", "Spine", "Square", "Circle"}) {
-        for (const auto& part : face) EXPECT_TRUE(names.count(std::string("Slime/Normal/") + shape + "/" + part)) << shape << " " << part;
+        for (const auto& part : face)
+            EXPECT_TRUE(names.count(std::string("Slime/Normal/") + shape + "/" + part)) << shape << " " << part;
         for (const char* vowel : {"A", "I", "U", "E", "O", "N"}) {
             EXPECT_TRUE(names.count(std::string("Slime/Normal/") + shape + "/Mouth/" + vowel)) << shape << " mouth " << vowel;
         }
@@ -98,12 +99,13 @@ TEST(BakedArt, TintedPartsAreWhiteAndEverySpriteHasATransparentBorder) {
 TEST(BakedArt, ShellPicturesExist) {
     const std::set<std::string> names = SpriteNames();
     for (const char* name :
-         {"Title/Background", "Title/Logo", "Title/PlayButton", "Title/SettingsButton", "UI/Menu/MenuButton", "UI/Menu/Panel",
-          "UI/Menu/Entry", "UI/Menu/EntryRandom", "UI/Menu/EntryTitle", "UI/Menu/ArrowLeft", "UI/Menu/ArrowRight",
-          "UI/Button/Close", "UI/Button/Back", "UI/Gate/Panel", "UI/Gate/Star/Blue", "UI/Gate/Star/Pink", "UI/Gate/Star/Yellow",
-          "UI/Gate/Text/Blue", "UI/Gate/Text/Pink", "UI/Gate/Text/Yellow", "Curtain/Curtain", "Curtain/Character",
-          "Curtain/TimeUp", "UI/Timer/Off", "UI/Timer/10", "UI/Timer/20", "UI/Timer/30", "UI/Timer/45", "UI/Timer/60",
-          "UI/Timer/SelectionMark", "UI/Settings/Frame", "UI/Settings/Header"}) {
+         {"Title/Background",   "Title/Logo",          "Title/PlayButton",    "Title/SettingsButton", "UI/Menu/MenuButton",
+          "UI/Menu/Panel",      "UI/Menu/Entry",       "UI/Menu/EntryRandom", "UI/Menu/EntryTitle",   "UI/Menu/ArrowLeft",
+          "UI/Menu/ArrowRight", "UI/Button/Close",     "UI/Button/Back",      "UI/Gate/Panel",        "UI/Gate/Star/Blue",
+          "UI/Gate/Star/Pink",  "UI/Gate/Star/Yellow", "UI/Gate/Text/Blue",   "UI/Gate/Text/Pink",    "UI/Gate/Text/Yellow",
+          "Curtain/Curtain",    "Curtain/Character",   "Curtain/TimeUp",      "UI/Timer/Off",         "UI/Timer/10",
+          "UI/Timer/20",        "UI/Timer/30",         "UI/Timer/45",         "UI/Timer/60",          "UI/Timer/SelectionMark",
+          "UI/Settings/Frame",  "UI/Settings/Header"}) {
         EXPECT_TRUE(names.count(name)) << name;
     }
 }
@@ -115,7 +117,8 @@ TEST(BakedData, ColorTableHasEveryColourAndEveryDrawnPart) {
     EXPECT_EQ(table.size(), kColors.size());
     for (const auto& color : kColors) {
         ASSERT_TRUE(table.count(color)) << color;
-        for (const char* part : {"Body", "CheekBase", "CheekLine", "Mouth", "CrownBase", "CrownOrnament", "CrownSkullCap1", "CrownSkullCap2"}) {
+        for (const char* part :
+             {"Body", "CheekBase", "CheekLine", "Mouth", "CrownBase", "CrownOrnament", "CrownSkullCap1", "CrownSkullCap2"}) {
             EXPECT_TRUE(table.at(color).parts.count(part)) << color << " " << part;
         }
     }
@@ -203,10 +206,10 @@ TEST(BakedAudio, MusicLoopsLastAMinuteAndJoinWithoutAClick) {
 }
 
 TEST(BakedAudio, KanaAndNamesAreAudibleSpeech) {
-    const std::vector<std::string> kana = {"a", "i", "u", "e", "o", "ka", "ki", "ku", "ke", "ko", "sa", "shi", "su", "se", "so",
-                                           "ta", "chi", "tsu", "te", "to", "na", "ni", "nu", "ne", "no", "ha", "hi", "fu", "he",
-                                           "ho", "ma", "mi", "mu", "me", "mo", "ya", "yu", "yo", "ra", "ri", "ru", "re", "ro",
-                                           "wa", "wo", "n"};
+    const std::vector<std::string> kana = {"a",  "i",  "u",  "e",  "o",   "ka",  "ki", "ku", "ke", "ko", "sa", "shi",
+                                           "su", "se", "so", "ta", "chi", "tsu", "te", "to", "na", "ni", "nu", "ne",
+                                           "no", "ha", "hi", "fu", "he",  "ho",  "ma", "mi", "mu", "me", "mo", "ya",
+                                           "yu", "yo", "ra", "ri", "ru",  "re",  "ro", "wa", "wo", "n"};
     ASSERT_EQ(kana.size(), 46u);
     std::vector<std::string> addresses;
     for (const auto& k : kana) addresses.push_back("Voice/Kana/" + k);

@@ -18,7 +18,8 @@ AudioClip Render(const std::string& text) { return RenderRecipe(ParseRecipe(text
 // Sum of squares of the frames [from, to) seconds.
 double Energy(const AudioClip& c, double from, double to) {
     double sum = 0.0;
-    for (size_t i = static_cast<size_t>(from * kSampleRate); i < static_cast<size_t>(to * kSampleRate) && i < c.samples.size(); ++i) {
+    for (size_t i = static_cast<size_t>(from * kSampleRate); i < static_cast<size_t>(to * kSampleRate) && i < c.samples.size();
+         ++i) {
         sum += static_cast<double>(c.samples[i]) * c.samples[i];
     }
     return sum;
@@ -75,7 +76,7 @@ TEST(RecipeExpression, ReadsFormulasOfTimeWithTheirUsualPrecedence) {
 
 TEST(RecipeExpression, NamesTheMistake) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "ends too early"},       {"1 +", "ends too early"},      {"(1 + 2", "missing ')'"},
+        {"", "ends too early"},        {"1 +", "ends too early"},         {"(1 + 2", "missing ')'"},
         {"2 * x", "unknown name 'x'"}, {"min(1)", "takes 2 argument(s)"}, {"sin 1", "needs its arguments"},
         {"1 2", "unexpected '2'"},     {"1 $ 2", "unexpected '$'"},
     };
@@ -134,8 +135,10 @@ TEST(Recipe, RendersATuneAtItsPitchLengthAndPeak) {
     EXPECT_NEAR(PeakLevel(clip), DbToLevel(-6), 1e-4);
     EXPECT_NEAR(StrongestFrequency(clip.samples, kSampleRate, 100, 2000, 0.5), 440.0, 1.0);
     // The same text always bakes the same samples.
-    EXPECT_EQ(Render("peak -6 dB\nnoise\n  length 0.2\n  seed 4\n").samples, Render("peak -6 dB\nnoise\n  length 0.2\n  seed 4\n").samples);
-    EXPECT_NE(Render("peak -6 dB\nnoise\n  length 0.2\n  seed 4\n").samples, Render("peak -6 dB\nnoise\n  length 0.2\n  seed 5\n").samples);
+    EXPECT_EQ(Render("peak -6 dB\nnoise\n  length 0.2\n  seed 4\n").samples,
+              Render("peak -6 dB\nnoise\n  length 0.2\n  seed 4\n").samples);
+    EXPECT_NE(Render("peak -6 dB\nnoise\n  length 0.2\n  seed 4\n").samples,
+              Render("peak -6 dB\nnoise\n  length 0.2\n  seed 5\n").samples);
 }
 
 TEST(Recipe, EveryWaveKeepsItsPitch) {

@@ -17,7 +17,8 @@ phrase up
   C4:1/2 E4:1/2 | # bar line and comment
 track lead glock vol 0.5 pan -0.5
   $up [ G4:1 ]*2 C4+E4+G4:1@0.5 F#4:1 r:1 Bb3:1/2 x:1/2
-)", "t.score");
+)",
+                               "t.score");
     ASSERT_EQ(s.tracks.size(), 1u);
     const ScoreTrack& t = s.tracks[0];
     EXPECT_EQ(t.instrument, "glock");
@@ -29,7 +30,7 @@ track lead glock vol 0.5 pan -0.5
     EXPECT_EQ(t.notes[4].frequencies.size(), 3u);
     EXPECT_FLOAT_EQ(t.notes[4].velocity, 0.5f);
     EXPECT_NEAR(t.notes[5].frequencies[0], 369.99, 0.01);  // F#4, not a comment
-    EXPECT_DOUBLE_EQ(t.notes[6].beat, 6.0);  // after the rest
+    EXPECT_DOUBLE_EQ(t.notes[6].beat, 6.0);                // after the rest
     EXPECT_EQ(t.notes[7].frequencies, std::vector<double>{0.0});
     EXPECT_EQ(LoopFrames(s), static_cast<size_t>(7 * 0.5 * kSampleRate));
 }
@@ -76,7 +77,9 @@ TEST(Score, ALoopHasItsExactLengthAndWrapsItsTailsAcrossTheSeam) {
     for (size_t i = 0; i < 2000; ++i) start += std::fabs(clip.samples[i * 2]);
     EXPECT_GT(start / 2000, 0.01);
     // The step across the seam is no larger than the steps on either side of it.
-    const auto step = [&](size_t a, size_t b) { return static_cast<double>(std::fabs(clip.samples[a * 2] - clip.samples[b * 2])); };
+    const auto step = [&](size_t a, size_t b) {
+        return static_cast<double>(std::fabs(clip.samples[a * 2] - clip.samples[b * 2]));
+    };
     double around = 0.0;
     for (size_t i = 1; i < 64; ++i) around = std::max({around, step(i, i - 1), step(n - i, n - i - 1)});
     EXPECT_LE(step(0, n - 1), around * 1.5);
@@ -84,7 +87,8 @@ TEST(Score, ALoopHasItsExactLengthAndWrapsItsTailsAcrossTheSeam) {
 }
 
 TEST(Score, AOneShotStartsAndEndsInSilence) {
-    const Score s = ParseScore("tempo 150\nloop no\ntail 0.5\ntrack a glock\n C5:1 G5:1\ntrack b kick\n x:1 x:1\n", "jingle.score");
+    const Score s =
+        ParseScore("tempo 150\nloop no\ntail 0.5\ntrack a glock\n C5:1 G5:1\ntrack b kick\n x:1 x:1\n", "jingle.score");
     const AudioClip clip = RenderScore(s);
     ASSERT_GT(clip.Frames(), 1000u);
     EXPECT_NEAR(clip.samples.front(), 0.0f, 1e-3);

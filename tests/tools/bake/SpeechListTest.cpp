@@ -6,7 +6,8 @@
 using namespace slime::bake;
 
 TEST(SpeechList, ReadsLinesWithSettings) {
-    const auto lines = ParseSpeechList("# comment\nVoice/Kana/a\tあ\r\n\nVoice/Slime/Normal/1\tぷるん\tpitch=80\tspeed=170\tshift=1.3\n", "v.tsv");
+    const auto lines = ParseSpeechList(
+        "# comment\nVoice/Kana/a\tあ\r\n\nVoice/Slime/Normal/1\tぷるん\tpitch=80\tspeed=170\tshift=1.3\n", "v.tsv");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "あ");
     EXPECT_EQ(lines[0].pitch, 50);
@@ -38,7 +39,8 @@ TEST(SpeechList, NameTableGivesOneLinePerSpokenName) {
     const auto lines = SpeechLinesFromNameTable(R"({"class":"Quibblo.Common.Slime.SlimeNameSetData","fields":{"slimeNameList":[
         {"type":"Normal","color":"Red","audioClipName":"Voice/Name/Normal/Red","name":"あかスライム"},
         {"type":"Normal","color":"Red","audioClipName":"Voice/Name/Normal/Red","name":"あかスライム"},
-        {"type":"Fizzet","color":"Red","audioClipName":"Voice/Name/Fizzet/Red","name":"あかフィゼット"}]}})", "names.json");
+        {"type":"Fizzet","color":"Red","audioClipName":"Voice/Name/Fizzet/Red","name":"あかフィゼット"}]}})",
+                                                "names.json");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].address, "Voice/Name/Fizzet/Red");
     EXPECT_EQ(lines[1].text, "あかフィゼット");

@@ -37,14 +37,16 @@ TEST(SvgDocument, RejectsBrokenSources) {
         {R"(<svg width="10mm" height="10"><g id="a" data-sprite="A"/></svg>)", "positive pixel length"},
         {R"(<svg width="10" height="10"></svg>)", "no element carries data-sprite"},
         {R"(<svg width="10" height="10"><g data-sprite="A"/></svg>)", "has no id"},
-        {R"(<svg width="10" height="10"><g id="a" data-sprite="A"/><g id="b" data-sprite="A"/></svg>)", "two layers are named 'A'"},
+        {R"(<svg width="10" height="10"><g id="a" data-sprite="A"/><g id="b" data-sprite="A"/></svg>)",
+         "two layers are named 'A'"},
         {R"(<svg width="10" height="10" data-pivot="left"><g id="a" data-sprite="A"/></svg>)", "data-pivot"},
         {R"(<svg width="10" height="10" viewBox="5 0 10 10"><g id="a" data-sprite="A"/></svg>)", "viewBox must start"},
         {R"(<svg width="10" height="10"><g id="a" data-sprite=""/><g id="b" data-sprite="B"/></svg>)", "only layer"},
         {R"(<svg width="10" height="10"><g id="a" data-sprite="A)", "unterminated"},
         {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-border="1 2 3"/></svg>)", "data-border"},
         {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-border="1 2 3 -4"/></svg>)", "data-border"},
-        {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-border="1 1 1 1" data-edges="wavy"/></svg>)", "data-edges"},
+        {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-border="1 1 1 1" data-edges="wavy"/></svg>)",
+         "data-edges"},
         {R"(<svg width="10" height="10"><g id="a" data-sprite="A" data-edges="tiled"/></svg>)", "needs a data-border"},
     };
     for (const Case& c : cases) {
@@ -93,9 +95,9 @@ TEST(SpriteRender, PivotIsTheDrawingOriginAsAFractionOfTheTrimmedSprite) {
     };
     const Case cases[] = {
         {{true, 0, 0}, {10, 10, 50, 20}, 0.5, 0.5},
-        {{false, 150, 150}, {100, 100, 100, 100}, 0.5, 0.5},   // centred
-        {{false, 100, 200}, {100, 100, 100, 100}, 0.0, 0.0},   // bottom-left corner
-        {{false, 150, 150}, {100, 180, 100, 20}, 0.5, 2.5},    // a small part below the origin
+        {{false, 150, 150}, {100, 100, 100, 100}, 0.5, 0.5},  // centred
+        {{false, 100, 200}, {100, 100, 100, 100}, 0.0, 0.0},  // bottom-left corner
+        {{false, 150, 150}, {100, 180, 100, 20}, 0.5, 2.5},   // a small part below the origin
     };
     for (const Case& c : cases) {
         double fx = 0, fy = 0;

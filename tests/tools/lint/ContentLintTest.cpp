@@ -53,15 +53,17 @@ public:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static inline const std::vector<std::string> kColors = {"LightBlue", "Orange", "White", "Cream", "LightGreen", "Green", "Yellow",
-                                                            "BlueGreen", "Blue", "Pink", "Magenta", "Red", "Purple", "Gray"};
+    static inline const std::vector<std::string> kColors = {"LightBlue", "Orange", "White",     "Cream", "LightGreen",
+                                                            "Green",     "Yellow", "BlueGreen", "Blue",  "Pink",
+                                                            "Magenta",   "Red",    "Purple",    "Gray"};
 
     static std::string ColorTable(const std::vector<std::string>& colors, const std::string& extraPart = "Mouth") {
         std::string sets;
         for (const auto& c : colors) {
             if (!sets.empty()) sets += ",";
-            sets += R"({"slimeColor":")" + c + R"(","eyeOutline":false,"partsColorList":[{"parts":"Body","color":"#FF0000FF"},{"parts":")" +
-                    extraPart + R"(","color":"#00000080"}]})";
+            sets += R"({"slimeColor":")" + c +
+                    R"(","eyeOutline":false,"partsColorList":[{"parts":"Body","color":"#FF0000FF"},{"parts":")" + extraPart +
+                    R"(","color":"#00000080"}]})";
         }
         return R"({"class":"Quibblo.Common.Slime.SlimeColorSetData","fields":{"colorSetList":[)" + sets + "]}}";
     }
@@ -81,8 +83,9 @@ public:
     }
     void WriteWav(const std::string& rel) {
         // 16-bit mono 44.1 kHz, 4 silent samples.
-        const unsigned char wav[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                                     0x44, 0xac, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const unsigned char wav[] = {'R', 'I', 'F', 'F', 44, 0, 0,    0,    'W', 'A', 'V',  'E',  'f', 'm', 't', ' ', 16, 0,
+                                     0,   0,   1,   0,   1,  0, 0x44, 0xac, 0,   0,   0x88, 0x58, 1,   0,   2,   0,   16, 0,
+                                     'd', 'a', 't', 'a', 8,  0, 0,    0,    0,   0,   0,    0,    0,   0,   0,   0};
         std::ofstream out(root / rel, std::ios::binary);
         out.write(reinterpret_cast<const char*>(wav), sizeof wav);
     }
@@ -124,7 +127,10 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
     const std::vector<Case> cases = {
         {"unparsable document", [](ContentLintTest& t) { t.Write("data/Broken.asset.json", "{\"class\": "); },
          "Broken.asset.json: Broken: unparsable document"},
-        {"missing colour set", [](ContentLintTest& t) { t.colorTable = ColorTable({"Red", "Blue"}); },
+        {"missing colour set",
+         [](ContentLintTest& t) {
+             t.colorTable = ColorTable({"Red", "Blue"});
+         },
          "SlimeColorSetData.asset.json: Gray: missing colour set"},
         {"drawn part without colour", [](ContentLintTest& t) { t.colorTable = ColorTable(kColors, "CheekBase"); },
          "SlimeColorSetData.asset.json: Red: no colour for the drawn part Mouth"},
@@ -134,27 +140,31 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
          "SlimeNameSetData.asset.json: Normal/Blue: missing name table entry"},
         {"unknown clip address", [](ContentLintTest& t) { t.nameTable = NameTable(kColors, "Voice/Name/Nobody/"); },
          "SlimeNameSetData.asset.json: Normal/Red: unknown address 'Voice/Name/Nobody/Red'"},
-        {"unknown sprite", [](ContentLintTest& t) {
-             t.Write("Thing.layout.json", R"({"objects":[{"name":"A","components":[{"type":"x","fields":{"sprite":"Slime/Normal/Base/Nose"}}]}]})");
+        {"unknown sprite",
+         [](ContentLintTest& t) {
+             t.Write("Thing.layout.json",
+                     R"({"objects":[{"name":"A","components":[{"type":"x","fields":{"sprite":"Slime/Normal/Base/Nose"}}]}]})");
          },
          "Thing.layout.json: objects[0].components[0].fields.sprite: unknown address 'Slime/Normal/Base/Nose'"},
         {"unknown layout", [](ContentLintTest& t) { t.Write("Room.scene.json", R"({"objects":[{"layout":"NoSuchLayout"}]})"); },
          "Room.scene.json: objects[0].layout: unknown layout address 'NoSuchLayout'"},
-        {"scene that does not build", [](ContentLintTest& t) {
+        {"scene that does not build",
+         [](ContentLintTest& t) {
              t.Write("Room.scene.json", R"({"objects":[{"name":"A","components":[{"type":"no.SuchComponent"}]}]})");
          },
          "Room.scene.json: Room: scene does not load"},
-        {"layout that includes itself", [](ContentLintTest& t) {
-             t.Write("Loop.layout.json", R"({"objects":[{"name":"A","children":[{"layout":"Loop"}]}]})");
-         },
+        {"layout that includes itself",
+         [](ContentLintTest& t) { t.Write("Loop.layout.json", R"({"objects":[{"name":"A","children":[{"layout":"Loop"}]}]})"); },
          "Loop.layout.json: Loop: layout does not build: Loop.layout.json: object 'A': layout 'Loop' includes itself: Loop -> Loop"},
         {"scene that names itself", [](ContentLintTest& t) { t.Write("Room.scene.json", R"({"objects":[{"layout":"Room"}]})"); },
          "Room.scene.json: Room: scene does not load: Room.scene.json: layout 'Room' includes itself: Room -> Room"},
-        {"unknown data class", [](ContentLintTest& t) { t.Write("data/Odd.asset.json", R"({"class":"No.Such.Class","fields":{}})"); },
+        {"unknown data class",
+         [](ContentLintTest& t) { t.Write("data/Odd.asset.json", R"({"class":"No.Such.Class","fields":{}})"); },
          "Odd.asset.json: Odd: unknown data asset class 'No.Such.Class'"},
         {"sound that does not decode", [](ContentLintTest& t) { t.Write("audio/Sfx/Broken.wav", "not a wave file"); },
          "Broken.wav: Sfx/Broken: sound does not decode"},
-        {"animation of an object the scene lacks", [](ContentLintTest& t) {
+        {"animation of an object the scene lacks",
+         [](ContentLintTest& t) {
              t.Write("Wobble.clip.json", R"({"length": 1, "curves": [{"path": "Ghost", "component": "Transform",
                  "property": "localScale.x", "interpolation": "linear", "keys": [[0, 1], [1, 2]]}]})");
              t.Write("Stage.scene.json", R"({"objects":[{"name":"Slime","components":[
@@ -162,7 +172,8 @@ TEST_F(ContentLintTest, ReportsEachKindOfProblemWithDocumentAndName) {
                  "children":[{"name":"Body"}]}]})");
          },
          "Stage.scene.json: Slime: Slime: clip \"Wobble\": no object at path \"Ghost\""},
-        {"a component's own content check", [](ContentLintTest& t) {
+        {"a component's own content check",
+         [](ContentLintTest& t) {
              t.Write("Mixing.scene.json", R"j({"objects":[{"name":"Rules","children":[{"name":"Table","components":[
                  {"type":"lint.test.TableWithAGap","fields":{"gap":"(Red, Blue)"}}]}]}]})j");
          },
@@ -196,6 +207,7 @@ TEST_F(ContentLintTest, TextsNeedGlyphsOfTheShippedFont) {
     puddle::FontLibrary::Register("NotoSansCJK", puddle::kDefaultFontPath);
     puddle::FontLibrary::Clear();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_NE(lines[0].find("Uncovered.layout.json: Label: text \"スライム鬱\" has characters its font"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Uncovered.layout.json: Label: text \"スライム鬱\" has characters its font"), std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[0].find("lacks: U+9B31"), std::string::npos) << lines[0];
 }

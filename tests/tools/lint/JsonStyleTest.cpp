@@ -47,12 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\n  \"ab\": [\n    1,\n    2,\n    3\n  ],\n  \"c\": 0\n}\n"},
         StyleCase{"empty containers and scalars never break", R"([{}, [], "a long string that does not fit", null])", 10,
                   "[\n  {},\n  [],\n  \"a long string that does not fit\",\n  null\n]\n"},
-        StyleCase{"Japanese text counts characters, not bytes", R"({"t":["あいうえお"]})", 20,
-                  "{\"t\": [\"あいうえお\"]}\n"}));
+        StyleCase{"Japanese text counts characters, not bytes", R"({"t":["あいうえお"]})", 20, "{\"t\": [\"あいうえお\"]}\n"}));
 
-TEST(JsonStyleTest, TextThatIsNotJsonIsAnError) {
-    EXPECT_THROW(FormatJsonText("{\"a\": [1, 2}"), nlohmann::json::parse_error);
-}
+TEST(JsonStyleTest, TextThatIsNotJsonIsAnError) { EXPECT_THROW(FormatJsonText("{\"a\": [1, 2}"), nlohmann::json::parse_error); }
 
 // Writing rewrites only what is out of style, and leaves a file it cannot read as it was.
 TEST(JsonStyleTest, ApplyingRewritesOnlyDocumentsOutOfStyle) {

@@ -14,7 +14,8 @@ TEST(GradientTextureGeneratorTest, PositionsRunByTheAngleAndTheCentreIsHalfway) 
   EXPECT_FLOAT_EQ(GradientTextureGenerator::GradientPosition(1, 0, 2, 0), 1.0f);
   EXPECT_NEAR(GradientTextureGenerator::GradientPosition(0, 1, 2, 90), 1.0f, 1e-6);
   EXPECT_NEAR(GradientTextureGenerator::GradientPosition(1, 0, 2, 90), 0.0f, 1e-6);
-  for (float degree : {0.0f, 33.0f, 90.0f, 215.0f}) EXPECT_NEAR(GradientTextureGenerator::GradientPosition(2, 2, 5, degree), 0.5f, 1e-6);
+  for (float degree : {0.0f, 33.0f, 90.0f, 215.0f})
+    EXPECT_NEAR(GradientTextureGenerator::GradientPosition(2, 2, 5, degree), 0.5f, 1e-6);
   EXPECT_NEAR(GradientTextureGenerator::GradientPosition(1, 1, 2, 45), 0.5f + std::sqrt(2.0f) / 2, 1e-6);  // leaves 0…1
 }
 

@@ -21,7 +21,8 @@ TEST_F(BootTest, LauncherOpensTitleAfterComposingTheStoreAndRegistry) {
   for (const char* file : {"Launcher.scene.json", "SettingContainer.asset.json", "UriSetting.asset.json"}) {
     catalog.AddFile(trellinContent / file);
   }
-  AddContent("MasterDataContainer.asset.json", R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": []}})");
+  AddContent("MasterDataContainer.asset.json",
+             R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": []}})");
   AddScene("Title");
   catalog.LoadAssetObject("SettingContainer");
   catalog.LoadAssetObject("MasterDataContainer");

@@ -81,12 +81,13 @@ TEST_F(PersistentDataTest, FieldsAreWrittenInDeclarationOrderWithEnumNumbersAndE
   shown.Set("Game01", true);
   store->Set(shown);
   Save(*store);
-  EXPECT_EQ(ReadText(DataFile()),
-            R"({"persistentDataValues":[)"
-            R"({"typeName":"TrellinTests.Mixed, TrellinTests, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",)"
-            R"("jsonString":"{\"count\":3,\"speed\":0.1,\"label\":\"say \\\"hi\\\" スライム\",\"fruit\":5,\"levels\":[1,2]}"},)"
-            R"({"typeName":"Quibblo.Trellin.UI.Internal.SkipButton.ShownStates, Quibblo.Trellin, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",)"
-            R"("jsonString":"{\"keyValuePairs\":[{\"key\":\"Game01\",\"value\":true}]}"}]})");
+  EXPECT_EQ(
+      ReadText(DataFile()),
+      R"({"persistentDataValues":[)"
+      R"({"typeName":"TrellinTests.Mixed, TrellinTests, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",)"
+      R"("jsonString":"{\"count\":3,\"speed\":0.1,\"label\":\"say \\\"hi\\\" スライム\",\"fruit\":5,\"levels\":[1,2]}"},)"
+      R"({"typeName":"Quibblo.Trellin.UI.Internal.SkipButton.ShownStates, Quibblo.Trellin, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",)"
+      R"("jsonString":"{\"keyValuePairs\":[{\"key\":\"Game01\",\"value\":true}]}"}]})");
 }
 
 TEST_F(PersistentDataTest, RestartRoundTripBringsEveryEntryBack) {
@@ -231,7 +232,8 @@ TEST_F(PersistentDataTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
   const std::vector<Case> cases = {
       {"unparsable", "{\"persistentDataValues\":[{\"typeName\":"},
       {"empty file", ""},
-      {"value of the wrong shape", R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":\"yes\"}"}]})"},
+      {"value of the wrong shape",
+       R"({"persistentDataValues":[{"typeName":"Quibblo.Top.Model.Tutorial, Quibblo.Top, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null","jsonString":"{\"isTutorial\":\"yes\"}"}]})"},
       // Reading these once ended the program on a stack overflow, on every start.
       {"value nested 100,000 deep", TutorialFileWithValue(std::string(100000, '[') + std::string(100000, ']'))},
       {"file nested 100,000 deep", "{\"persistentDataValues\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},

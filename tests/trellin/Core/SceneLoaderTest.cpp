@@ -72,9 +72,10 @@ TEST_F(SceneLoaderTest, AnUnknownAddressFailsWithTheJapaneseMessageAndRestoresTh
     task.GetResult();
     FAIL() << "no error";
   } catch (const TrellinException& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Scene 'Gmae01' がコンテンツカタログのグループ内に見つかりませんでした。\n"
-              "名前の打ち間違いでなければ、このシーンをコンテンツカタログのいずれかのグループに追加し、アドレスを 'Gmae01' に設定してください。");
+    EXPECT_EQ(
+        std::string(e.what()),
+        "Scene 'Gmae01' がコンテンツカタログのグループ内に見つかりませんでした。\n"
+        "名前の打ち間違いでなければ、このシーンをコンテンツカタログのいずれかのグループに追加し、アドレスを 'Gmae01' に設定してください。");
   }
   EXPECT_FALSE(originalCalled);
   EXPECT_EQ(EventPreventer::PreventRequestCount().Value(), 1);  // a failed load resets nothing
@@ -123,8 +124,9 @@ TEST_F(SceneLoaderTest, UnloadSavesRemovesAndUnloadsOnlyScenesItLoaded) {
       again.GetResult();
       FAIL() << "no error for " << name;
     } catch (const TrellinException& e) {
-      EXPECT_EQ(std::string(e.what()), "Scene '" + name + "' は SceneLoader 経由で Load されていません。\nawait SceneLoad.LoadAsync(\"" +
-                                           name + "\") を用いて Load してください。");
+      EXPECT_EQ(std::string(e.what()), "Scene '" + name +
+                                           "' は SceneLoader 経由で Load されていません。\nawait SceneLoad.LoadAsync(\"" + name +
+                                           "\") を用いて Load してください。");
     }
   }
   EXPECT_NE(engine.FindScene("Title"), nullptr);

@@ -128,17 +128,21 @@ TEST_F(TimelinePlayerExtensionsTest, AnAlreadyCancelledTokenCompletesAtOnceWitho
 
 TEST_F(TimelinePlayerExtensionsTest, ClipParametersAndBindingsBySelectors) {
   int calls = 0;
-  Ext::SetClipParameter<puddle::AnimationPlayableAsset>(player, "Nowhere", "Hop", [&](puddle::AnimationPlayableAsset*) { ++calls; });
-  Ext::SetClipParameter<puddle::AnimationPlayableAsset>(player, "Target", "Skip", [&](puddle::AnimationPlayableAsset*) { ++calls; });
+  Ext::SetClipParameter<puddle::AnimationPlayableAsset>(player, "Nowhere", "Hop",
+                                                        [&](puddle::AnimationPlayableAsset*) { ++calls; });
+  Ext::SetClipParameter<puddle::AnimationPlayableAsset>(player, "Target", "Skip",
+                                                        [&](puddle::AnimationPlayableAsset*) { ++calls; });
   EXPECT_EQ(calls, 0);
-  Ext::SetClipParameter<puddle::AnimationPlayableAsset>(player, "Target", "Hop", [&](puddle::AnimationPlayableAsset* a) { a->speed = 2; });
+  Ext::SetClipParameter<puddle::AnimationPlayableAsset>(player, "Target", "Hop",
+                                                        [&](puddle::AnimationPlayableAsset* a) { a->speed = 2; });
   auto* hop = dynamic_cast<puddle::AnimationPlayableAsset*>(timeline->Definition()->tracks[0].clips[0].asset.get());
   EXPECT_EQ(hop->speed, 2.0f);
   EXPECT_THROW(Ext::SetClipParameter<puddle::AudioPlayableAsset>(player, "Target", "Hop", [](puddle::AudioPlayableAsset*) {}),
                puddle::InvalidOperationException);
 
   auto target = puddle::SceneObject::Create("Slime");
-  Ext::SetGenericBinding(player, [](const puddle::TrackDefinition& t) { return t.type == puddle::TrackType::Animation; }, target);
+  Ext::SetGenericBinding(
+      player, [](const puddle::TrackDefinition& t) { return t.type == puddle::TrackType::Animation; }, target);
   EXPECT_EQ(player->GetGenericBinding("Target"), target);
 }
 
@@ -150,7 +154,8 @@ TEST_F(TimelinePlayerExtensionsTest, MarkerReceiversRunAndStreamTheirMarkers) {
   int others = 0;
   Ext::OnReceiveTimelineMarkerAsObservable<CountMarker>(player).Subscribe(
       [&](const std::shared_ptr<const CountMarker>& m) { counted.push_back(m->time); });
-  Ext::OnReceiveTimelineMarkerAsObservable<MarkerBase>(player).Subscribe([&](const std::shared_ptr<const MarkerBase>&) { ++others; });
+  Ext::OnReceiveTimelineMarkerAsObservable<MarkerBase>(player).Subscribe(
+      [&](const std::shared_ptr<const MarkerBase>&) { ++others; });
   auto play = Ext::PlayAsync(player, timeline.get(), DirectorWrapMode::Hold);
   RunUntilDone(play);
   EXPECT_EQ(g_runs, 1);

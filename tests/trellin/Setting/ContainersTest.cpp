@@ -38,7 +38,8 @@ class ContainersTest : public FrameworkTest {
     AddContent("Red.asset.json", R"({"class": "TrellinTests.ColorSetting", "fields": {"name": "red"}})");
     AddContent("Blue.asset.json", R"({"class": "TrellinTests.ColorSetting", "fields": {"name": "blue"}})");
     AddContent("Once.asset.json", R"({"class": "TrellinTests.OnceSetting"})");
-    AddContent("Settings.asset.json", R"({"class": "Quibblo.Trellin.SettingContainer", "fields": {"settings": ["Once", "Red", "Blue"]}})");
+    AddContent("Settings.asset.json",
+               R"({"class": "Quibblo.Trellin.SettingContainer", "fields": {"settings": ["Once", "Red", "Blue"]}})");
     AddContent("Game03.asset.json", R"({"class": "TrellinTests.Game03Data", "fields": {"gameId": 3}})");
     AddContent("Game04.asset.json", R"({"class": "TrellinTests.Game04Data", "fields": {"gameId": 4, "speed": 2.5}})");
     AddContent("Game05.asset.json", R"({"class": "Quibblo.Trellin.MasterData", "fields": {"gameId": 5}})");
@@ -69,8 +70,9 @@ TEST_F(ContainersTest, DisablingTheSettingsContainerClearsSingletonSettings) {
 
 TEST_F(ContainersTest, MasterDataBecomesCurrentByGameNumberAndClass) {
   AddContent("Game04Wrong.asset.json", R"({"class": "TrellinTests.Game04Data", "fields": {"gameId": 3}})");
-  AddContent("MasterData.asset.json",
-             R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": ["Game03", "Game04Wrong", "Game04"]}})");
+  AddContent(
+      "MasterData.asset.json",
+      R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": ["Game03", "Game04Wrong", "Game04"]}})");
   catalog.LoadAssetObject("MasterData");
   auto container = MasterDataContainer::Current();
   ASSERT_TRUE(container);
@@ -87,7 +89,8 @@ TEST_F(ContainersTest, MasterDataBecomesCurrentByGameNumberAndClass) {
 // No shared file lists the games: every master data asset of the catalog is an entry, after the
 // ones the container's asset names, whatever its class.
 TEST_F(ContainersTest, TheContainerFindsEveryMasterDataAssetOfTheCatalog) {
-  AddContent("MasterData.asset.json", R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": ["Game04"]}})");
+  AddContent("MasterData.asset.json",
+             R"({"class": "Quibblo.Trellin.MasterDataContainer", "fields": {"masterDataList": ["Game04"]}})");
   catalog.LoadAssetObject("MasterData");
   auto container = MasterDataContainer::Current();
   ASSERT_TRUE(container);

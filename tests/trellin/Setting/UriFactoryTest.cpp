@@ -27,7 +27,8 @@ TEST_F(UriFactoryTest, TheBannerAddressFollowsTheBuildKind) {
   engine.SetDevelopmentBuild(false);
   EXPECT_EQ(UriFactory::CreateAdvertiseBannerUri(), "https://content.example.invalid/slime-parade-contents/Data/ad/banner.json");
   engine.SetDevelopmentBuild(true);
-  EXPECT_EQ(UriFactory::CreateAdvertiseBannerUri(), "https://content.example.invalid/slime-parade-contents-dev/Data/ad/banner.json");
+  EXPECT_EQ(UriFactory::CreateAdvertiseBannerUri(),
+            "https://content.example.invalid/slime-parade-contents-dev/Data/ad/banner.json");
 }
 
 TEST_F(UriFactoryTest, PathsAndBucketsComeFromTheAssetAndItsKeysAreFixed) {

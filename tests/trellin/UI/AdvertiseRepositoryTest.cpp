@@ -25,7 +25,8 @@ std::string ReadFixture(const std::string& relative) {
 }
 
 std::string NotFoundMessage(const std::string& placeCode) {
-  return "PlaceCode: \"" + placeCode + "\" に該当するバナー情報が見付かりませんでした。\n"
+  return "PlaceCode: \"" + placeCode +
+         "\" に該当するバナー情報が見付かりませんでした。\n"
          "値が設定されているか？Typo していないか？サーバにデータが登録されているか？などをご確認ください。";
 }
 
@@ -254,8 +255,8 @@ TEST(BannerDateTimeTest, ReadsTheUsualFormsAndRejectsOthers) {
       {"2025-04-01T00:00:00-0130", base + hours(1) + minutes(30)},
   };
   for (const auto& [text, expected] : good) EXPECT_EQ(ParseDateTime(text), expected) << text;
-  for (const char* bad : {"", "2025-4-1", "2025-02-30", "2025-04-01T24:00", "2025-04-01T09:30:00 junk",
-                          "yesterday", "2025-04-01T09", "2025-04-01T09:30+25:00"}) {
+  for (const char* bad : {"", "2025-4-1", "2025-02-30", "2025-04-01T24:00", "2025-04-01T09:30:00 junk", "yesterday",
+                          "2025-04-01T09", "2025-04-01T09:30+25:00"}) {
     EXPECT_THROW(ParseDateTime(bad), DateTimeFormatException) << bad;
   }
 }

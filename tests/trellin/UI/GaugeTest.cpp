@@ -13,9 +13,8 @@ TEST(ProgressAnchoredPositionTest, MovesAlongItsDirectionKeepingTheOtherCoordina
     puddle::Vector2 expected;
   };
   const Case cases[] = {
-      {MoveDirection::Up, 0.5f, {7, 50}},    {MoveDirection::Down, 0.5f, {7, -50}},
-      {MoveDirection::Left, 0.5f, {-200, 9}}, {MoveDirection::Right, 0.25f, {100, 9}},
-      {MoveDirection::Right, 0.0f, {0, 9}},   {MoveDirection::Up, 1.0f, {7, 100}},
+      {MoveDirection::Up, 0.5f, {7, 50}},      {MoveDirection::Down, 0.5f, {7, -50}}, {MoveDirection::Left, 0.5f, {-200, 9}},
+      {MoveDirection::Right, 0.25f, {100, 9}}, {MoveDirection::Right, 0.0f, {0, 9}},  {MoveDirection::Up, 1.0f, {7, 100}},
   };
   for (const auto& c : cases) {
     auto p = ProgressAnchoredPosition::CalculateAnchoredPosition(c.direction, parent, c.ratio, current);

@@ -53,8 +53,7 @@ TEST_F(ParentalGateTest, ThreeTapsOnTheNamedStarPassBeforeThePanelHasHidden) {
   EXPECT_TRUE(ParentalGatePanel::OnVisible());
   EXPECT_TRUE(gate->OnVisibleSelf());
   ASSERT_EQ(gate->starIcons->StarIconButtons().size(), 3u);
-  EXPECT_EQ(gate->correctStarLabel->Sprite()->Address(),
-            std::string("UI/Gate/Text/") + std::string(puddle::EnumName(Correct())));
+  EXPECT_EQ(gate->correctStarLabel->Sprite()->Address(), std::string("UI/Gate/Text/") + std::string(puddle::EnumName(Correct())));
 
   TapStar(Correct());
   TapStar(Correct());
@@ -212,8 +211,8 @@ TEST_F(ExternalLinkButtonTest, TapsWithinASecondPresentTheGateOnce) {
 TEST_F(ExternalLinkButtonTest, OnlyWebAddressesAreEverHandedToThePlatform) {
   int warnings = 0;
   puddle::Log::SetSink([&](puddle::LogLevel level, std::string_view) { warnings += level == puddle::LogLevel::Warning; });
-  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "intent://x", "https://", "http://a b/",
-                          "; rm -rf ~", "$(reboot)"}) {
+  for (const char* url :
+       {"file:///etc/passwd", "javascript:alert(1)", "intent://x", "https://", "http://a b/", "; rm -rf ~", "$(reboot)"}) {
     SCOPED_TRACE(url);
     auto link = MakeLink(url);
     Press(link);

@@ -34,9 +34,11 @@ TEST_F(ShownStateServiceTest, AMarkedKeyIsShownAndSurvivesARestartOnlyAfterASave
   again.MarkAsShown("intro");
   auto save = PersistentData::Current()->SaveAsync();
   RunUntilDone(save);
-  EXPECT_NE(trellin_test::ReadText(DataFile())
-                .find(R"("typeName":"Quibblo.Trellin.UI.Internal.SkipButton.ShownStates, Quibblo.Trellin, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null")"),
-            std::string::npos)
+  EXPECT_NE(
+      trellin_test::ReadText(DataFile())
+          .find(
+              R"("typeName":"Quibblo.Trellin.UI.Internal.SkipButton.ShownStates, Quibblo.Trellin, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null")"),
+      std::string::npos)
       << trellin_test::ReadText(DataFile());
   Restart();
   ShownStateService afterRestart;

@@ -55,8 +55,8 @@ class ThickCurtainTest : public testing::UiContentFixture {
   }
   void AddScene(const std::string& name) {
     fs::path file = scratch / "scenes" / (name + ".scene.json");
-    trellin_test::WriteText(file, R"({"name": ")" + name +
-                                      R"(", "objects": [{"name": "Probe", "components": [{"type": "test.StoreFileProbe"}]}]})");
+    trellin_test::WriteText(
+        file, R"({"name": ")" + name + R"(", "objects": [{"name": "Probe", "components": [{"type": "test.StoreFileProbe"}]}]})");
     catalog.AddFile(file);
   }
   template <class T>
@@ -64,9 +64,7 @@ class ThickCurtainTest : public testing::UiContentFixture {
     for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) Frames(1);
     ASSERT_TRUE(task.IsCompleted());
   }
-  int CurtainCount() {
-    return static_cast<int>(engine.FindObjectsOfType<ThickCurtainPanel>(/*includeInactive=*/true).size());
-  }
+  int CurtainCount() { return static_cast<int>(engine.FindObjectsOfType<ThickCurtainPanel>(/*includeInactive=*/true).size()); }
 
   fs::path scratch;
 };
@@ -88,7 +86,11 @@ TEST_F(ThickCurtainTest, ALoadClosesTheCurtainSavesTheStoreSwapsTheSceneAndOpens
   EXPECT_EQ(StoreFileProbe::awakened, 0);  // the scene waits behind the closing curtain
   RunUntilDone(load);
   ASSERT_TRUE(load.IsCompletedSuccessfully()) << [&] {
-    try { load.GetResult(); } catch (const std::exception& e) { return std::string(e.what()); }
+    try {
+      load.GetResult();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
     return std::string();
   }();
 

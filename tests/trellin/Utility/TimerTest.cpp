@@ -67,7 +67,8 @@ TEST_F(TimerTest, ThresholdMilestonesFireWhereTheirConditionsFirstHold) {
   timer.OnPercentageLeftAsObservable(0.125f).Subscribe(record("12.5% left"));
   timer.Restart();
   Frames(10);
-  EXPECT_EQ(fired, (std::vector<std::pair<std::string, float>>{{"50% passed", 1.0f}, {"0.5 s left", 1.5f}, {"12.5% left", 1.75f}}));
+  EXPECT_EQ(fired,
+            (std::vector<std::pair<std::string, float>>{{"50% passed", 1.0f}, {"0.5 s left", 1.5f}, {"12.5% left", 1.75f}}));
 }
 
 TEST_F(TimerTest, ResetStopsWithoutAStopEventAndTimeScaleZeroHoldsTheTimer) {

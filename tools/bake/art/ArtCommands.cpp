@@ -9,8 +9,7 @@
 namespace slime::bake {
 
 void RunRenderSvg(const Arguments& args) {
-    RenderSvgSprites(args.Required("svg"), args.Required("address"), args.Required("work"),
-                     args.Required("manifest"));
+    RenderSvgSprites(args.Required("svg"), args.Required("address"), args.Required("work"), args.Required("manifest"));
 }
 
 void RunPackAtlas(const Arguments& args) {

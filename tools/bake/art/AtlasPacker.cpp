@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Tries to place every rect of `pending` in a w x h page; returns the indices placed.
-std::vector<PackedSprite> TryPack(const std::vector<SpriteSize>& sizes, const std::vector<int>& pending,
-                                  int padding, int w, int h) {
+std::vector<PackedSprite> TryPack(const std::vector<SpriteSize>& sizes, const std::vector<int>& pending, int padding, int w,
+                                  int h) {
     std::vector<stbrp_node> nodes(static_cast<size_t>(w));
     stbrp_context context;
     stbrp_init_target(&context, w, h, nodes.data(), static_cast<int>(nodes.size()));
@@ -64,9 +64,8 @@ PackResult PackRectangles(const std::vector<SpriteSize>& sizes, int padding, int
     for (size_t i = 0; i < sizes.size(); ++i) {
         if (sizes[i].w <= 0 || sizes[i].h <= 0) throw BakeError("sprite " + std::to_string(i) + " is empty");
         if (sizes[i].w + 2 * padding > maxSide || sizes[i].h + 2 * padding > maxSide) {
-            throw BakeError("sprite " + std::to_string(i) + " (" + std::to_string(sizes[i].w) + "x" +
-                            std::to_string(sizes[i].h) + ") does not fit an atlas page of " +
-                            std::to_string(maxSide) + " px");
+            throw BakeError("sprite " + std::to_string(i) + " (" + std::to_string(sizes[i].w) + "x" + std::to_string(sizes[i].h) +
+                            ") does not fit an atlas page of " + std::to_string(maxSide) + " px");
         }
     }
     while (!pending.empty()) {
@@ -156,8 +155,8 @@ void WriteGroup(const std::string& base, const std::vector<const RenderedSprite*
             throw BakeError("atlas " + base + ": " + s.png.string() + " changed size since it was rendered");
         }
         pages[static_cast<size_t>(p.page)].Blit(picture, p.x, p.y);
-        nlohmann::json entry = {{"name", s.name}, {"x", p.x}, {"y", p.y}, {"w", s.width}, {"h", s.height},
-                                {"pivot", {s.pivotX, s.pivotY}}};
+        nlohmann::json entry = {{"name", s.name}, {"x", p.x},      {"y", p.y},
+                                {"w", s.width},   {"h", s.height}, {"pivot", {s.pivotX, s.pivotY}}};
         if (s.border) entry["border"] = *s.border;
         if (s.tiledEdges) entry["edges"] = "tiled";
         lists[static_cast<size_t>(p.page)].push_back(std::move(entry));

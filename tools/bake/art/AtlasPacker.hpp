@@ -35,15 +35,13 @@ struct SpriteSize {
 // Packs rectangles; each page is the smallest size (in 256 px steps) that holds what it takes,
 // then trimmed to the extent of what it holds.
 // Throws BakeError when one sprite alone is larger than a page can be.
-PackResult PackRectangles(const std::vector<SpriteSize>& sizes, int padding = kAtlasPadding,
-                          int maxSide = kAtlasMaxSide);
+PackResult PackRectangles(const std::vector<SpriteSize>& sizes, int padding = kAtlasPadding, int maxSide = kAtlasMaxSide);
 
 // Packs the sprites and writes one atlas document and picture per group: a sprite named
 // "<atlas>/<group>/..." or "<atlas>/<group>" goes to <outDir>/<atlas>.<group>.png and .atlas.json
 // (further pages <atlas>.<group>-2 ...), so a screen loads only the pictures it shows. Pages of
 // an earlier bake that this one did not write are removed. Throws BakeError for duplicate names.
-void WriteAtlas(const std::string& atlas, const std::vector<RenderedSprite>& sprites,
-                const std::filesystem::path& outDir);
+void WriteAtlas(const std::string& atlas, const std::vector<RenderedSprite>& sprites, const std::filesystem::path& outDir);
 
 std::string AtlasPageName(const std::string& atlas, int page);
 // "UI/Menu/Button" -> "Menu"; "Title/Logo" -> "Logo"; a name without '/' has no group.

@@ -42,7 +42,8 @@ Image Shrink(const Image& source, double factor) {
             std::uint8_t* d = out.Pixel(x, y);
             if (count == 0 || sum[3] <= 0) continue;
             const double alpha = sum[3] / count;
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::clamp(sum[c] / count / (alpha / 255.0), 0.0, 255.0));
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<std::uint8_t>(std::clamp(sum[c] / count / (alpha / 255.0), 0.0, 255.0));
             d[3] = static_cast<std::uint8_t>(std::lround(alpha));
         }
     }
@@ -119,8 +120,7 @@ private:
 // the drawing's origin) and tinted like the game's colour renderer does.
 class SlimeComposer {
 public:
-    SlimeComposer(const std::vector<AtlasSprite>& sprites, const std::map<std::string, ColorSetView>& colors)
-        : colors_(colors) {
+    SlimeComposer(const std::vector<AtlasSprite>& sprites, const std::map<std::string, ColorSetView>& colors) : colors_(colors) {
         for (const auto& s : sprites) byName_[s.name] = &s;
     }
 
@@ -131,9 +131,17 @@ public:
         if (set == colors_.end()) throw BakeError("colour table has no set for " + color);
         // Back to front; parts a drawing does not have are skipped.
         const std::vector<std::pair<std::string, std::string>> layers = {
-            {"Body", "Body"},       {"Shine", ""},          {"CheekBase", "CheekBase"}, {"CheekLine", "CheekLine"},
-            {mouth, "Mouth"},       {"EyeOutline", ""},     {"Eyes", ""},               {"CrownSkullCap1", "CrownSkullCap1"},
-            {"CrownSkullCap2", "CrownSkullCap2"}, {"CrownBase", "CrownBase"}, {"CrownOrnament", "CrownOrnament"},
+            {"Body", "Body"},
+            {"Shine", ""},
+            {"CheekBase", "CheekBase"},
+            {"CheekLine", "CheekLine"},
+            {mouth, "Mouth"},
+            {"EyeOutline", ""},
+            {"Eyes", ""},
+            {"CrownSkullCap1", "CrownSkullCap1"},
+            {"CrownSkullCap2", "CrownSkullCap2"},
+            {"CrownBase", "CrownBase"},
+            {"CrownOrnament", "CrownOrnament"},
         };
         const int size = 420, origin = 210;
         Image canvas(size, size);
@@ -176,10 +184,11 @@ void RunContactSheet(const Arguments& args) {
     sheet.Heading("Slime Parade contact sheet: " + std::to_string(sprites.size()) + " sprites");
     sheet.Heading("Ordinary slime (Base) in all " + std::to_string(colors.size()) + " colours of the colour table");
     std::vector<std::pair<std::string, Image>> cells;
-    const std::vector<std::string> colorOrder = {"LightBlue", "Orange", "White", "Cream", "LightGreen", "Green", "Yellow",
-                                                 "BlueGreen", "Blue", "Pink", "Magenta", "Red", "Purple", "Gray"};
+    const std::vector<std::string> colorOrder = {"LightBlue", "Orange", "White", "Cream",   "LightGreen", "Green",  "Yellow",
+                                                 "BlueGreen", "Blue",   "Pink",  "Magenta", "Red",        "Purple", "Gray"};
     for (const auto& c : colorOrder) {
-        if (colors.count(c)) cells.emplace_back(c + (colors.at(c).eyeOutline ? " (eye outline)" : ""), composer.Compose("Slime/Normal/Base", c));
+        if (colors.count(c))
+            cells.emplace_back(c + (colors.at(c).eyeOutline ? " (eye outline)" : ""), composer.Compose("Slime/Normal/Base", c));
     }
     sheet.Cells(cells, 290, 270);
 
@@ -189,11 +198,12 @@ void RunContactSheet(const Arguments& args) {
     std::vector<std::pair<std::string, std::string>> shapes;
     for (const auto& [kind, color] : std::vector<std::pair<std::string, std::string>>{
              {"Normal", "Green"}, {"Fizzet", "Pink"}, {"Drossel", "Orange"}, {"Crovan", "Magenta"}})
-      for (const char* shape : {"Base", "Liquid", "Spine", "Square", "Circle"})
-        shapes.emplace_back("Slime/" + kind + "/" + shape, color);
+        for (const char* shape : {"Base", "Liquid", "Spine", "Square", "Circle"})
+            shapes.emplace_back("Slime/" + kind + "/" + shape, color);
     shapes.emplace_back("Slime/Normal/Base", "Gray");
     for (const auto& [drawing, color] : shapes) {
-        if (composer.Has(drawing + "/Body")) cells.emplace_back(drawing.substr(6) + " " + color, composer.Compose(drawing, color));
+        if (composer.Has(drawing + "/Body"))
+            cells.emplace_back(drawing.substr(6) + " " + color, composer.Compose(drawing, color));
     }
     sheet.Cells(cells, 290, 270);
 
@@ -201,7 +211,8 @@ void RunContactSheet(const Arguments& args) {
     cells.clear();
     for (const char* vowel : {"A", "I", "U", "E", "O", "N"}) {
         const std::string mouth = std::string("Mouth/") + vowel;
-        if (composer.Has("Slime/Normal/Base/" + mouth)) cells.emplace_back(vowel, composer.Compose("Slime/Normal/Base", "Cream", mouth));
+        if (composer.Has("Slime/Normal/Base/" + mouth))
+            cells.emplace_back(vowel, composer.Compose("Slime/Normal/Base", "Cream", mouth));
     }
     sheet.Cells(cells, 290, 270);
 

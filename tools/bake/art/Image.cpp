@@ -15,8 +15,7 @@
 namespace slime::bake {
 
 Image::Image(int width, int height)
-    : width_(width), height_(height),
-      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {
     if (width < 0 || height < 0) throw BakeError("image size must not be negative");
 }
 
@@ -87,8 +86,7 @@ void Image::Fill(const std::uint8_t rgba[4]) {
 Image Image::LoadPng(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = ReadBinaryFile(path);
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                          &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (data == nullptr) {
         throw BakeError("cannot decode PNG " + path.string() + ": " + stbi_failure_reason());
     }

@@ -51,16 +51,16 @@ std::array<int, 4> TrimmedBorder(const BorderSpec& border, const PixelRect& trim
                                  static_cast<int>(std::lround(border.right - (canvasWidth - trim.x - trim.w))),
                                  static_cast<int>(std::lround(border.bottom - (canvasHeight - trim.y - trim.h)))};
     if (out[0] < 0 || out[1] < 0 || out[2] < 0 || out[3] < 0 || out[0] + out[2] >= trim.w || out[1] + out[3] >= trim.h) {
-        throw BakeError("sprite '" + name + "': its data-border (" + std::to_string(out[0]) + " " + std::to_string(out[1]) +
-                        " " + std::to_string(out[2]) + " " + std::to_string(out[3]) +
+        throw BakeError("sprite '" + name + "': its data-border (" + std::to_string(out[0]) + " " + std::to_string(out[1]) + " " +
+                        std::to_string(out[2]) + " " + std::to_string(out[3]) +
                         " on the trimmed sprite) must lie inside its drawing of " + std::to_string(trim.w) + "x" +
                         std::to_string(trim.h) + " and leave a middle");
     }
     return out;
 }
 
-std::vector<RenderedSprite> RenderSvgSprites(const fs::path& svg, const std::string& address,
-                                             const fs::path& workDir, const fs::path& manifest) {
+std::vector<RenderedSprite> RenderSvgSprites(const fs::path& svg, const std::string& address, const fs::path& workDir,
+                                             const fs::path& manifest) {
     const SvgDocument doc = ParseSvgDocument(ReadTextFile(svg), svg.string());
     fs::create_directories(workDir);
     std::vector<RenderedSprite> sprites;
@@ -71,11 +71,10 @@ std::vector<RenderedSprite> RenderSvgSprites(const fs::path& svg, const std::str
         }
         // Hide every layer but this one; the canvas stays the whole page so parts keep their place.
         const fs::path css = workDir / (layer.id + ".css");
-        WriteTextFileAtomically(css, "[data-sprite] { display: none !important; }\n#" + layer.id +
-                                         " { display: inline !important; }\n");
+        WriteTextFileAtomically(
+            css, "[data-sprite] { display: none !important; }\n#" + layer.id + " { display: inline !important; }\n");
         const fs::path full = workDir / (layer.id + ".full.png");
-        RunProcessChecked({"rsvg-convert", "--stylesheet", css.string(), "--output", full.string(),
-                           svg.string()});
+        RunProcessChecked({"rsvg-convert", "--stylesheet", css.string(), "--output", full.string(), svg.string()});
         const Image canvas = Image::LoadPng(full);
         fs::remove(full);
         fs::remove(css);

@@ -35,8 +35,7 @@ void PivotFraction(const PivotSpec& pivot, const PixelRect& trim, double& fx, do
 // Renders every layer of `svg` with rsvg-convert into `workDir` and writes `manifest`.
 // `address` is the document's catalog path ("Slime/Normal/Base").
 std::vector<RenderedSprite> RenderSvgSprites(const std::filesystem::path& svg, const std::string& address,
-                                             const std::filesystem::path& workDir,
-                                             const std::filesystem::path& manifest);
+                                             const std::filesystem::path& workDir, const std::filesystem::path& manifest);
 
 std::vector<RenderedSprite> ReadSpriteManifest(const std::filesystem::path& manifest);
 

@@ -44,8 +44,7 @@ std::vector<StartTag> ScanStartTags(const std::string& text, const std::string& 
         }
         size_t p = i + 1;
         StartTag tag;
-        while (p < text.size() && !std::isspace(static_cast<unsigned char>(text[p])) &&
-               text[p] != '>' && text[p] != '/') {
+        while (p < text.size() && !std::isspace(static_cast<unsigned char>(text[p])) && text[p] != '>' && text[p] != '/') {
             tag.name += text[p++];
         }
         for (;;) {
@@ -53,8 +52,7 @@ std::vector<StartTag> ScanStartTags(const std::string& text, const std::string& 
             if (p >= text.size()) throw BakeError(origin + ": unterminated tag <" + tag.name);
             if (text[p] == '>' || text[p] == '/') break;
             std::string key;
-            while (p < text.size() && text[p] != '=' && text[p] != '>' &&
-                   !std::isspace(static_cast<unsigned char>(text[p]))) {
+            while (p < text.size() && text[p] != '=' && text[p] != '>' && !std::isspace(static_cast<unsigned char>(text[p]))) {
                 key += text[p++];
             }
             while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;

@@ -24,17 +24,17 @@ struct BorderSpec {
 
 struct SvgLayer {
     std::string id;
-    std::string spriteName;  // "" names the document itself
-    std::optional<PivotSpec> pivot;  // overrides the document's pivot
+    std::string spriteName;            // "" names the document itself
+    std::optional<PivotSpec> pivot;    // overrides the document's pivot
     std::optional<BorderSpec> border;  // data-border="left top right bottom" (user units)
     bool tiledEdges = false;           // data-edges="tiled": the edges repeat rather than stretch
 };
 
 struct SvgDocument {
-    double width = 0.0;   // output pixels
+    double width = 0.0;  // output pixels
     double height = 0.0;
-    double scale = 1.0;   // output pixels per user unit (width / viewBox width)
-    PivotSpec pivot;      // from data-pivot on the root; default: centre of each sprite
+    double scale = 1.0;  // output pixels per user unit (width / viewBox width)
+    PivotSpec pivot;     // from data-pivot on the root; default: centre of each sprite
     std::vector<SvgLayer> layers;
 };
 

@@ -44,8 +44,8 @@ std::vector<int> DecodeUtf8(const std::string& text) {
 }  // namespace
 
 std::filesystem::path DefaultFontFile() {
-    for (const char* candidate : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-                                  "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}) {
+    for (const char* candidate :
+         {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}) {
         if (std::filesystem::exists(candidate)) return candidate;
     }
     throw BakeError("no Noto CJK font found (Debian package fonts-noto-cjk)");

@@ -8,7 +8,6 @@ namespace slime::bake {
 
 bool IsValidAddress(const std::string& address);
 // <root>/<address><extension>; throws BakeError for an address that is not valid.
-std::filesystem::path AddressPath(const std::filesystem::path& root, const std::string& address,
-                                  const std::string& extension);
+std::filesystem::path AddressPath(const std::filesystem::path& root, const std::string& address, const std::string& extension);
 
 }  // namespace slime::bake

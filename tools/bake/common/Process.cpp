@@ -74,8 +74,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
 void RunProcessChecked(const std::vector<std::string>& argv) {
     const ProcessResult r = RunProcess(argv);
     if (r.exitCode != 0) {
-        throw BakeError("'" + JoinForMessage(argv) + "' failed with status " +
-                        std::to_string(r.exitCode) + ": " + r.output);
+        throw BakeError("'" + JoinForMessage(argv) + "' failed with status " + std::to_string(r.exitCode) + ": " + r.output);
     }
 }
 

@@ -53,9 +53,7 @@ void NormalizePeak(AudioClip& clip, float peak) {
 
 void FadeEdges(AudioClip& clip, double fadeInMs, double fadeOutMs) {
     const size_t frames = clip.Frames();
-    const auto ramp = [&](double ms) {
-        return std::min(frames / 2, static_cast<size_t>(ms * clip.sampleRate / 1000.0));
-    };
+    const auto ramp = [&](double ms) { return std::min(frames / 2, static_cast<size_t>(ms * clip.sampleRate / 1000.0)); };
     const size_t in = ramp(fadeInMs), out = ramp(fadeOutMs);
     const auto gainAt = [](size_t i, size_t n) {
         return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * (static_cast<double>(i) + 0.5) / n));
@@ -85,8 +83,7 @@ void TrimSilence(AudioClip& clip, float threshold, double keepMs) {
     const size_t keep = static_cast<size_t>(keepMs * clip.sampleRate / 1000.0);
     first = first > keep ? first - keep : 0;
     last = std::min(frames - 1, last + keep);
-    clip.samples.erase(clip.samples.begin() + static_cast<std::ptrdiff_t>((last + 1) * clip.channels),
-                       clip.samples.end());
+    clip.samples.erase(clip.samples.begin() + static_cast<std::ptrdiff_t>((last + 1) * clip.channels), clip.samples.end());
     clip.samples.erase(clip.samples.begin(), clip.samples.begin() + static_cast<std::ptrdiff_t>(first * clip.channels));
 }
 
@@ -101,12 +98,10 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
+           (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t Get16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
 

@@ -142,7 +142,7 @@ std::vector<float> Resample(const std::vector<float>& input, double ratio) {
     const size_t outLength = static_cast<size_t>(std::floor(input.size() * ratio));
     std::vector<float> out(outLength);
     constexpr int halfTaps = 24;
-    constexpr int steps = 512;  // kernel samples per input sample, linearly interpolated
+    constexpr int steps = 512;                          // kernel samples per input sample, linearly interpolated
     const double cutoff = std::min(1.0, ratio) * 0.95;  // of the input's Nyquist frequency
     // Blackman-windowed sinc, tabulated once per call (the cutoff depends on the ratio).
     std::vector<float> kernel(static_cast<size_t>(halfTaps * steps + 2));

@@ -33,11 +33,11 @@ struct FunctionInfo {
 
 const std::map<std::string, FunctionInfo>& Functions() {
     static const std::map<std::string, FunctionInfo> table = {
-        {"sin", {Function::Sin, 1}},     {"cos", {Function::Cos, 1}},       {"exp", {Function::Exp, 1}},
-        {"log", {Function::Log, 1}},     {"sqrt", {Function::Sqrt, 1}},     {"abs", {Function::Abs, 1}},
-        {"pow", {Function::Pow, 2}},     {"min", {Function::Min, 2}},       {"max", {Function::Max, 2}},
-        {"clamp", {Function::Clamp, 3}}, {"osc", {Function::Osc, 1}},       {"decay", {Function::Decay, 1}},
-        {"bump", {Function::Bump, 2}},   {"ramp", {Function::Ramp, 2}},     {"sweep", {Function::Sweep, 2}},
+        {"sin", {Function::Sin, 1}},       {"cos", {Function::Cos, 1}},   {"exp", {Function::Exp, 1}},
+        {"log", {Function::Log, 1}},       {"sqrt", {Function::Sqrt, 1}}, {"abs", {Function::Abs, 1}},
+        {"pow", {Function::Pow, 2}},       {"min", {Function::Min, 2}},   {"max", {Function::Max, 2}},
+        {"clamp", {Function::Clamp, 3}},   {"osc", {Function::Osc, 1}},   {"decay", {Function::Decay, 1}},
+        {"bump", {Function::Bump, 2}},     {"ramp", {Function::Ramp, 2}}, {"sweep", {Function::Sweep, 2}},
         {"wander", {Function::Wander, 2}},
     };
     return table;
@@ -57,9 +57,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& why) const {
-        throw BakeError(origin_ + ": " + why + " in '" + text_ + "'");
-    }
+    [[noreturn]] void Fail(const std::string& why) const { throw BakeError(origin_ + ": " + why + " in '" + text_ + "'"); }
 
     void Skip() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;

@@ -45,8 +45,9 @@ std::vector<float> Additive(const NoteRequest& n, const std::vector<Partial>& pa
 
 // A handbell: the strike note dominates, with a quieter octave and bright, fast-dying partials.
 std::vector<float> Handbell(const NoteRequest& n) {
-    return Additive(n, {{1.0, 1.0, 1.1}, {2.0, 0.28, 0.6}, {3.0, 0.12, 0.35}, {4.18, 0.07, 0.2}, {5.43, 0.05, 0.12}, {6.8, 0.03, 0.08}},
-                    2.6, 0.002);
+    return Additive(
+        n, {{1.0, 1.0, 1.1}, {2.0, 0.28, 0.6}, {3.0, 0.12, 0.35}, {4.18, 0.07, 0.2}, {5.43, 0.05, 0.12}, {6.8, 0.03, 0.08}}, 2.6,
+        0.002);
 }
 
 std::vector<float> Marimba(const NoteRequest& n) {
@@ -123,8 +124,8 @@ std::vector<float> Whistle(const NoteRequest& n) {
 }
 
 // Drums: pitched sine bodies with a falling pitch, plus filtered noise.
-std::vector<float> DrumBody(const NoteRequest& n, double startHz, double endHz, double sweep, double decay,
-                            double noiseAmount, double noiseHz, double noiseDecay, double length) {
+std::vector<float> DrumBody(const NoteRequest& n, double startHz, double endHz, double sweep, double decay, double noiseAmount,
+                            double noiseHz, double noiseDecay, double length) {
     std::vector<float> out(Frames(length));
     Noise noise(n.seed);
     Biquad band = Biquad::BandPass(noiseHz, 0.9, kRate);
@@ -173,10 +174,9 @@ using Renderer = std::function<std::vector<float>(const NoteRequest&)>;
 
 const std::map<std::string, Renderer>& Table() {
     static const std::map<std::string, Renderer> table = {
-        {"handbell", Handbell}, {"marimba", Marimba}, {"glock", Glockenspiel}, {"pluck", Pluck},
-        {"pad", Pad},           {"whistle", Whistle}, {"kick", Kick},          {"snare", Snare},
-        {"taiko", Taiko},       {"tom", Tom},         {"rim", Rim},            {"hihat", HiHat},
-        {"shaker", Shaker},
+        {"handbell", Handbell}, {"marimba", Marimba}, {"glock", Glockenspiel}, {"pluck", Pluck}, {"pad", Pad},
+        {"whistle", Whistle},   {"kick", Kick},       {"snare", Snare},        {"taiko", Taiko}, {"tom", Tom},
+        {"rim", Rim},           {"hihat", HiHat},     {"shaker", Shaker},
     };
     return table;
 }

@@ -67,7 +67,9 @@ size_t ReadMemory(void* dst, size_t size, size_t count, void* user) {
 
 int SeekMemory(void* user, ogg_int64_t offset, int whence) {
     auto* r = static_cast<MemoryReader*>(user);
-    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos) : static_cast<ogg_int64_t>(r->bytes->size());
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
+                                                  : static_cast<ogg_int64_t>(r->bytes->size());
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(r->bytes->size())) return -1;
     r->pos = static_cast<size_t>(target);
@@ -79,11 +81,13 @@ long TellMemory(void* user) { return static_cast<long>(static_cast<MemoryReader*
 }  // namespace
 
 std::vector<std::uint8_t> EncodeOggVorbis(const AudioClip& clip, float quality, std::uint32_t serial) {
-    if (clip.channels < 1 || clip.channels > 2 || clip.Frames() == 0) throw BakeError("only non-empty mono or stereo clips are encoded");
+    if (clip.channels < 1 || clip.channels > 2 || clip.Frames() == 0)
+        throw BakeError("only non-empty mono or stereo clips are encoded");
     Encoder e;
     vorbis_info_init(&e.info);
     if (vorbis_encode_init_vbr(&e.info, clip.channels, clip.sampleRate, quality) != 0) {
-        throw BakeError("libvorbisenc refuses " + std::to_string(clip.channels) + " channel(s) at " + std::to_string(clip.sampleRate) + " Hz");
+        throw BakeError("libvorbisenc refuses " + std::to_string(clip.channels) + " channel(s) at " +
+                        std::to_string(clip.sampleRate) + " Hz");
     }
     vorbis_comment_init(&e.comment);
     vorbis_comment_add_tag(&e.comment, "ENCODER", "slime-bake");

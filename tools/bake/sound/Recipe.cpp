@@ -208,7 +208,8 @@ private:
             layer.every = std::max(0.0, Number(3));
         } else if (key == "every") {
             Arity(2, "every SECONDS");
-            if (layer.frequencies.size() < 2) Fail("'every' alone spaces the pitches of a note: 'note glock C6 E6 G6'; else 'repeat TIMES every SECONDS'");
+            if (layer.frequencies.size() < 2)
+                Fail("'every' alone spaces the pitches of a note: 'note glock C6 E6 G6'; else 'repeat TIMES every SECONDS'");
             layer.every = std::max(0.0, Number(1));
         } else {
             Fail("unknown setting '" + key + "'");
@@ -241,7 +242,8 @@ private:
             i += 2;
         }
         if (i != words_.size()) Fail("unexpected '" + words_[i] + "' in the filter");
-        if (std::max(f.fromHz, f.toHz) >= kRate / 2) Fail("a filter frequency must stay below " + std::to_string(kSampleRate / 2) + " Hz");
+        if (std::max(f.fromHz, f.toHz) >= kRate / 2)
+            Fail("a filter frequency must stay below " + std::to_string(kSampleRate / 2) + " Hz");
         return f;
     }
 
@@ -254,7 +256,8 @@ private:
             FailAt(layer.line, "a repeated layer needs 'every' longer than 0");
         }
         const double end = layer.at + (layer.repeat - 1) * layer.every + std::max(layer.length, layer.hold);
-        if (end > kLongestSeconds) FailAt(layer.line, "the effect would last longer than " + std::to_string(int(kLongestSeconds)) + " s");
+        if (end > kLongestSeconds)
+            FailAt(layer.line, "the effect would last longer than " + std::to_string(int(kLongestSeconds)) + " s");
     }
 
     std::string origin_;
@@ -318,7 +321,8 @@ std::vector<float> RenderLayer(const RecipeLayer& layer, int k) {
     std::vector<float> source;
     const unsigned seed = layer.seed + static_cast<unsigned>(k);
     if (layer.kind == LayerKind::Note) {
-        const double frequency = layer.frequencies.empty() ? 0.0 : layer.frequencies[std::min<size_t>(k, layer.frequencies.size() - 1)];
+        const double frequency =
+            layer.frequencies.empty() ? 0.0 : layer.frequencies[std::min<size_t>(k, layer.frequencies.size() - 1)];
         source = RenderNote(layer.instrument, NoteRequest{frequency, layer.hold, layer.velocity, seed});
         if (layer.length > 0) source.resize(Frames(layer.length), 0.0f);
     } else {
@@ -333,7 +337,8 @@ std::vector<float> RenderLayer(const RecipeLayer& layer, int k) {
     double phase = 0.0;
     for (size_t i = 0; i < source.size(); ++i) {
         in.t = i / kRate;
-        if (filtered && i % 32 == 0 && ratio != 1.0) Retune(filter, layer.filter, layer.filter.fromHz * std::pow(ratio, in.t / length));
+        if (filtered && i % 32 == 0 && ratio != 1.0)
+            Retune(filter, layer.filter, layer.filter.fromHz * std::pow(ratio, in.t / length));
         double raw = 0.0;
         switch (layer.kind) {
             case LayerKind::Tone: {

@@ -234,9 +234,9 @@ Score ParseScore(const std::string& text, const std::string& origin) {
         const double length = score.tracks.front().lengthBeats;
         for (const auto& t : score.tracks) {
             if (std::fabs(t.lengthBeats - length) > 1e-6) {
-                throw BakeError(origin + ": in a loop every track must last as long as the first: track '" + t.name +
-                                "' has " + std::to_string(t.lengthBeats) + " beats, '" + score.tracks.front().name +
-                                "' has " + std::to_string(length));
+                throw BakeError(origin + ": in a loop every track must last as long as the first: track '" + t.name + "' has " +
+                                std::to_string(t.lengthBeats) + " beats, '" + score.tracks.front().name + "' has " +
+                                std::to_string(length));
             }
         }
         if (!(length > 0)) throw BakeError(origin + ": the loop is empty");
@@ -268,7 +268,8 @@ AudioClip RenderScore(const Score& score) {
                 const double hold = note.beats * secondsPerBeat * 0.92;
                 seed = seed * 1103515245u + 12345u;
                 const int seedSlot = f == 0.0 ? static_cast<int>(seed % 4) : 0;  // a few drum variants
-                const auto key = std::make_tuple(track.instrument, f, std::lround(hold * 1000), seedSlot * 1000 + static_cast<int>(note.velocity * 100));
+                const auto key = std::make_tuple(track.instrument, f, std::lround(hold * 1000),
+                                                 seedSlot * 1000 + static_cast<int>(note.velocity * 100));
                 auto it = cache.find(key);
                 if (it == cache.end()) {
                     NoteRequest request{f, hold, note.velocity, static_cast<unsigned>(seedSlot + 1)};

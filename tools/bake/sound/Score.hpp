@@ -22,8 +22,8 @@
 namespace slime::bake {
 
 struct ScoreNote {
-    double beat = 0.0;      // start
-    double beats = 1.0;     // length
+    double beat = 0.0;                // start
+    double beats = 1.0;               // length
     std::vector<double> frequencies;  // empty for a rest; {0} for an unpitched hit
     float velocity = 1.0f;
 };

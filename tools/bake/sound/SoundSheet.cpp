@@ -56,7 +56,8 @@ void RunSoundSheet(const Arguments& args) {
             const size_t last = clip.Frames() - 1;
             double seam = 0.0, typical = 0.0;
             for (int c = 0; c < 2; ++c) seam = std::max<double>(seam, std::fabs(clip.samples[c] - clip.samples[last * 2 + c]));
-            for (size_t i = 1; i < clip.Frames(); ++i) typical = std::max<double>(typical, std::fabs(clip.samples[i * 2] - clip.samples[i * 2 - 2]));
+            for (size_t i = 1; i < clip.Frames(); ++i)
+                typical = std::max<double>(typical, std::fabs(clip.samples[i * 2] - clip.samples[i * 2 - 2]));
             char text[96];
             std::snprintf(text, sizeof text, "loop seam step %.4f (largest step inside %.4f)", seam, typical);
             note = text;

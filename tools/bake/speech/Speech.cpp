@@ -68,7 +68,8 @@ std::vector<SpeechLine> ParseSpeechList(const std::string& text, const std::stri
                 throw BakeError(where() + "'" + value + "' is not a number");
             }
         }
-        if (line.pitch < 0 || line.pitch > 99 || line.speed < 80 || line.speed > 450 || !(line.shift >= 0.5 && line.shift <= 2.0)) {
+        if (line.pitch < 0 || line.pitch > 99 || line.speed < 80 || line.speed > 450 ||
+            !(line.shift >= 0.5 && line.shift <= 2.0)) {
             throw BakeError(where() + "pitch 0..99, speed 80..450 and shift 0.5..2 please");
         }
         lines.push_back(std::move(line));
@@ -101,15 +102,17 @@ AudioClip Speak(const SpeechLine& line, const fs::path& scratchDir) {
     std::string file = line.address;
     std::replace(file.begin(), file.end(), '/', '_');
     const fs::path raw = scratchDir / (file + ".espeak.wav");
-    RunProcessChecked({"espeak-ng", "-v", "ja", "-p", std::to_string(line.pitch), "-s", std::to_string(line.speed),
-                       "-w", raw.string(), "--", line.text});
+    RunProcessChecked({"espeak-ng", "-v", "ja", "-p", std::to_string(line.pitch), "-s", std::to_string(line.speed), "-w",
+                       raw.string(), "--", line.text});
     AudioClip spoken = ReadWav(raw);
     fs::remove(raw);
-    if (spoken.channels != 1) throw BakeError("espeak-ng gave " + std::to_string(spoken.channels) + " channels for " + line.address);
+    if (spoken.channels != 1)
+        throw BakeError("espeak-ng gave " + std::to_string(spoken.channels) + " channels for " + line.address);
     AudioClip clip;
     clip.samples = Resample(spoken.samples, static_cast<double>(kSampleRate) / spoken.sampleRate / line.shift);
     TrimSilence(clip, 0.01f, 25.0);
-    if (PeakLevel(clip) < 0.01f) throw BakeError("espeak-ng spoke nothing audible for " + line.address + " ('" + line.text + "')");
+    if (PeakLevel(clip) < 0.01f)
+        throw BakeError("espeak-ng spoke nothing audible for " + line.address + " ('" + line.text + "')");
     MasterVoice(clip);
     FadeEdges(clip, 5.0, 25.0);
     return clip;

@@ -22,8 +22,7 @@ class ILayoutPattern {
   virtual void SlimeStartMoving(int slimeIndex) = 0;
   virtual void SlimeStopMoving(int slimeIndex) = 0;
   virtual puddle::Task<void> SlimeTransformAsync(int slimeIndex, Common::Slime::SlimeNormalShapeType from,
-                                                 Common::Slime::SlimeNormalShapeType to,
-                                                 puddle::CancellationToken token) = 0;
+                                                 Common::Slime::SlimeNormalShapeType to, puddle::CancellationToken token) = 0;
   virtual void SlimeStartWaiting(int slimeIndex) = 0;
   // The indices of tapped slimes.
   virtual puddle::Observable<int> SlimeWillTapAsObservable() = 0;

@@ -18,8 +18,7 @@ class ISlimeContainer {
   virtual void SetSpeed(Model::SlimeSpeed speed) = 0;
   // Fires the trigger of the pair, sets the collider radius for `to` at once and completes when the
   // clip reports the change's end.
-  virtual puddle::Task<void> TransformAsync(Common::Slime::SlimeNormalShapeType from,
-                                            Common::Slime::SlimeNormalShapeType to,
+  virtual puddle::Task<void> TransformAsync(Common::Slime::SlimeNormalShapeType from, Common::Slime::SlimeNormalShapeType to,
                                             puddle::CancellationToken token) = 0;
   virtual void StartWaiting() = 0;
   virtual puddle::Observable<puddle::Unit> WillTapAsObservable() = 0;

@@ -26,8 +26,7 @@ class LayoutPattern : public puddle::Component, public ILayoutPattern {
   void SlimeStartMoving(int slimeIndex) override { Slime(slimeIndex).StartMoving(); }
   void SlimeStopMoving(int slimeIndex) override { Slime(slimeIndex).StopMoving(); }
   puddle::Task<void> SlimeTransformAsync(int slimeIndex, Common::Slime::SlimeNormalShapeType from,
-                                         Common::Slime::SlimeNormalShapeType to,
-                                         puddle::CancellationToken token) override {
+                                         Common::Slime::SlimeNormalShapeType to, puddle::CancellationToken token) override {
     return Slime(slimeIndex).TransformAsync(from, to, std::move(token));
   }
   void SlimeStartWaiting(int slimeIndex) override { Slime(slimeIndex).StartWaiting(); }

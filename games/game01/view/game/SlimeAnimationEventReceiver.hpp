@@ -23,12 +23,8 @@ class SlimeAnimationEventReceiver : public puddle::Component, public ISlimeAnima
     return ToBaseSubject.AsObservable();
   }
 
-  void DispatchFromBaseEnd(int transform) {
-    FromBaseSubject.OnNext(static_cast<Common::Slime::SlimeNormalShapeType>(transform));
-  }
-  void DispatchToBaseEnd(int transform) {
-    ToBaseSubject.OnNext(static_cast<Common::Slime::SlimeNormalShapeType>(transform));
-  }
+  void DispatchFromBaseEnd(int transform) { FromBaseSubject.OnNext(static_cast<Common::Slime::SlimeNormalShapeType>(transform)); }
+  void DispatchToBaseEnd(int transform) { ToBaseSubject.OnNext(static_cast<Common::Slime::SlimeNormalShapeType>(transform)); }
 
   puddle::Subject<Common::Slime::SlimeNormalShapeType> FromBaseSubject;
   puddle::Subject<Common::Slime::SlimeNormalShapeType> ToBaseSubject;

@@ -31,15 +31,15 @@ puddle::Task<void> SlimeContainer::TransformAsync(SlimeNormalShapeType from, Sli
     throw puddle::InvalidOperationException("The slime '" + Owner().Path() + "' has no collider radius for the shape " +
                                             std::string(puddle::EnumName(to)) + ".");
   auto receiver = animationEventReceiver;
-  if (!receiver)
-    throw puddle::InvalidOperationException("The slime '" + Owner().Path() + "' has no animation event receiver.");
+  if (!receiver) throw puddle::InvalidOperationException("The slime '" + Owner().Path() + "' has no animation event receiver.");
   // Subscribe before firing, so that an end reported in the same frame is not missed.
-  puddle::Task<SlimeNormalShapeType> finished =
-      from == SlimeNormalShapeType::Base
-          ? Common::FirstAsync<SlimeNormalShapeType>(receiver->DidTransformFromBaseFinishAsObservable(),
-                                                     [to](const SlimeNormalShapeType& s) { return s == to; }, token)
-          : Common::FirstAsync<SlimeNormalShapeType>(receiver->DidTransformToBaseFinishAsObservable(),
-                                                     [from](const SlimeNormalShapeType& s) { return s == from; }, token);
+  puddle::Task<SlimeNormalShapeType> finished = from == SlimeNormalShapeType::Base
+                                                    ? Common::FirstAsync<SlimeNormalShapeType>(
+                                                          receiver->DidTransformFromBaseFinishAsObservable(),
+                                                          [to](const SlimeNormalShapeType& s) { return s == to; }, token)
+                                                    : Common::FirstAsync<SlimeNormalShapeType>(
+                                                          receiver->DidTransformToBaseFinishAsObservable(),
+                                                          [from](const SlimeNormalShapeType& s) { return s == from; }, token);
   if (animator) animator->SetTrigger(trigger);
   if (collider) collider->SetRadius(radius->second);
   co_await finished;

@@ -37,12 +37,8 @@ void Box::Open() {
   switch (content_) {
     case BoxContentType::Cake:
     case BoxContentType::Donut:
-    case BoxContentType::Medal:
-      Fire(AnimatorParameter::OpenItem);
-      return;
-    case BoxContentType::Mimic:
-      Fire(AnimatorParameter::OpenMimic);
-      return;
+    case BoxContentType::Medal: Fire(AnimatorParameter::OpenItem); return;
+    case BoxContentType::Mimic: Fire(AnimatorParameter::OpenMimic); return;
   }
   throw puddle::ArgumentOutOfRangeException("The box '" + Owner().Path() + "' holds an unknown content (" +
                                             std::to_string(static_cast<int>(content_)) + ").");

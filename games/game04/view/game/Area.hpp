@@ -27,12 +27,8 @@ class Area : public puddle::Component, public IArea {
   puddle::Vector3 SlimeMaterialGetPosition(int slimeIndex) const override { return Material(slimeIndex).Position(); }
   puddle::Vector3 SlimeMaterialGetRotation(int slimeIndex) const override { return Material(slimeIndex).Rotation(); }
   void SlimeMaterialSetActive(int slimeIndex, bool active) override { Material(slimeIndex).SetActive(active); }
-  void SlimeMaterialSetPosition(int slimeIndex, puddle::Vector3 position) override {
-    Material(slimeIndex).SetPosition(position);
-  }
-  void SlimeMaterialSetRotation(int slimeIndex, puddle::Vector3 rotation) override {
-    Material(slimeIndex).SetRotation(rotation);
-  }
+  void SlimeMaterialSetPosition(int slimeIndex, puddle::Vector3 position) override { Material(slimeIndex).SetPosition(position); }
+  void SlimeMaterialSetRotation(int slimeIndex, puddle::Vector3 rotation) override { Material(slimeIndex).SetRotation(rotation); }
   void SlimeMaterialSetTapActive(int slimeIndex, bool active) override { Material(slimeIndex).SetTapActive(active); }
   puddle::Observable<int> SlimeMaterialWillTapAsObservable() override;
   void SlimeProductSetActive(bool active) override;

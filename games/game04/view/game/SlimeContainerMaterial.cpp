@@ -11,7 +11,8 @@ Common::ObservablePointerDownTrigger& SlimeContainerMaterial::PointerDownTrigger
 }
 
 Common::Slime::SlimeColor SlimeContainerMaterial::Color() const {
-  if (!colorRenderer) throw puddle::InvalidOperationException("The material slime '" + Owner().Path() + "' has no colour renderer.");
+  if (!colorRenderer)
+    throw puddle::InvalidOperationException("The material slime '" + Owner().Path() + "' has no colour renderer.");
   return colorRenderer->Color();
 }
 

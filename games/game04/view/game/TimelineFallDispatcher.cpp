@@ -10,9 +10,8 @@ namespace Quibblo::Game04::View::Game {
 
 puddle::Task<void> TimelineFallDispatcher::PerformFallAsync(int fallIndex, puddle::CancellationToken token) {
   if (fallIndex < 0 || fallIndex >= FallCount())
-    throw puddle::ArgumentOutOfRangeException("The fall dispatcher '" + Owner().Path() + "' has " +
-                                              std::to_string(FallCount()) + " falls; fall " +
-                                              std::to_string(fallIndex) + " does not exist.");
+    throw puddle::ArgumentOutOfRangeException("The fall dispatcher '" + Owner().Path() + "' has " + std::to_string(FallCount()) +
+                                              " falls; fall " + std::to_string(fallIndex) + " does not exist.");
   return Trellin::TimelinePlayerExtensions::PlayAsync(timelineFallList[static_cast<size_t>(fallIndex)], std::move(token));
 }
 

@@ -17,8 +17,7 @@ class ISlimeNormal {
   virtual puddle::Task<void> AnimationAsync(const ISlimeAnimation& animation, puddle::CancellationToken token) = 0;
   virtual puddle::Task<void> PlayVoiceAtRandomAsync(puddle::CancellationToken token) = 0;
   // The shape change from `from` to `to` (one of them Base), until its state has finished.
-  virtual puddle::Task<void> TransformAsync(Common::Slime::SlimeNormalShapeType from,
-                                            Common::Slime::SlimeNormalShapeType to,
+  virtual puddle::Task<void> TransformAsync(Common::Slime::SlimeNormalShapeType from, Common::Slime::SlimeNormalShapeType to,
                                             puddle::CancellationToken token) = 0;
 };
 

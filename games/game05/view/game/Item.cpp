@@ -13,8 +13,7 @@ void Item::Wait() {
 }
 
 puddle::Observable<puddle::Unit> Item::WillTapAsObservable() {
-  if (!buttonSprite)
-    throw puddle::InvalidOperationException("The item '" + Owner().Path() + "' has no button sprite.");
+  if (!buttonSprite) throw puddle::InvalidOperationException("The item '" + Owner().Path() + "' has no button sprite.");
   return buttonSprite->WillTapAsObservable();
 }
 

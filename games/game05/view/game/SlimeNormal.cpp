@@ -39,13 +39,11 @@ puddle::Task<void> SlimeNormal::AnimationAsync(const ISlimeAnimation& animation,
 }
 
 puddle::Task<void> SlimeNormal::PlayVoiceAtRandomAsync(puddle::CancellationToken token) {
-  if (!slimeVoicePlayer)
-    throw puddle::InvalidOperationException("The slime '" + Owner().Path() + "' has no voice player.");
+  if (!slimeVoicePlayer) throw puddle::InvalidOperationException("The slime '" + Owner().Path() + "' has no voice player.");
   return slimeVoicePlayer->PlayAtRandomAsync(std::move(token));
 }
 
-puddle::Task<void> SlimeNormal::TransformAsync(Common::Slime::SlimeNormalShapeType from,
-                                               Common::Slime::SlimeNormalShapeType to,
+puddle::Task<void> SlimeNormal::TransformAsync(Common::Slime::SlimeNormalShapeType from, Common::Slime::SlimeNormalShapeType to,
                                                puddle::CancellationToken token) {
   // An unknown pair fails here, before anything is fired.
   std::string trigger = SlimeNormalAnimator::Parameter::GetFromShapeType(from, to);

@@ -17,8 +17,7 @@ void ButtonCharacter::SetCharacter(const std::string& characterText) {
 }
 
 puddle::Observable<puddle::Unit> ButtonCharacter::WillTapAsObservable() {
-  if (!buttonSprite)
-    throw puddle::InvalidOperationException("The kana button '" + Owner().Path() + "' has no buttonSprite set.");
+  if (!buttonSprite) throw puddle::InvalidOperationException("The kana button '" + Owner().Path() + "' has no buttonSprite set.");
   return buttonSprite->WillTapAsObservable();
 }
 

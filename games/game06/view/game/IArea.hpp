@@ -35,8 +35,7 @@ class IArea {
   virtual puddle::Observable<puddle::Unit> SlimeWillTapAsObservable() = 0;
   virtual puddle::Task<void> SlimePlayVoiceAtRandomAsync(puddle::CancellationToken token) = 0;
   virtual puddle::Task<void> SlimeReadAsync(std::string vowelText, puddle::CancellationToken token) = 0;
-  virtual puddle::Task<void> SlimeTransformAsync(Common::Slime::SlimeNormalShapeType from,
-                                                 Common::Slime::SlimeNormalShapeType to,
+  virtual puddle::Task<void> SlimeTransformAsync(Common::Slime::SlimeNormalShapeType from, Common::Slime::SlimeNormalShapeType to,
                                                  puddle::CancellationToken token) = 0;
   virtual void SlimeWait() = 0;
 };

@@ -30,7 +30,9 @@ void Slime::Awake() {
         .AddTo(*this);
   }
   if (slimeDeleteTimeLine) {
-    slimeDeleteTimeLine->StoppedAsObservable().Subscribe([this](const puddle::Ref<puddle::PlayableDirector>&) { PlayEnd(); }).AddTo(*this);
+    slimeDeleteTimeLine->StoppedAsObservable()
+        .Subscribe([this](const puddle::Ref<puddle::PlayableDirector>&) { PlayEnd(); })
+        .AddTo(*this);
   }
 }
 

@@ -43,8 +43,9 @@ puddle::Observable<Message::SlimeColliderMessage> ArrangementPattern::SlimeDidCo
 }
 
 void ArrangementPattern::SlimePerformFound(int slimeIndex) {
-  Common::FindByIndex(SlimeList(), slimeIndex, [this] { return "the arrangement " + std::to_string(index) + " has no slime"; })
-      .PerformFound();
+  Common::FindByIndex(SlimeList(), slimeIndex, [this] {
+    return "the arrangement " + std::to_string(index) + " has no slime";
+  }).PerformFound();
 }
 
 }  // namespace Quibblo::Game08::View::Game

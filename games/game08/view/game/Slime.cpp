@@ -11,7 +11,8 @@ namespace {
 template <class T>
 T& FindOnOwner(puddle::Ref<T>& cache, puddle::SceneObject& owner, const char* what) {
   if (!cache) cache = owner.GetComponent<T>();
-  if (!cache) throw puddle::InvalidOperationException(std::string("The slime ") + owner.Name() + " of game 8 has no " + what + ".");
+  if (!cache)
+    throw puddle::InvalidOperationException(std::string("The slime ") + owner.Name() + " of game 8 has no " + what + ".");
   return *cache;
 }
 }  // namespace

@@ -36,9 +36,7 @@ class Handbell : public puddle::Component,
   void HandbellWait() override;
   // Deactivates the objects of all three players (a deactivated player holds where it was).
   void StopAnimation();
-  puddle::Observable<Model::HandbellPitch> OnTaikoPressAsObservable() const override {
-    return OnPressedSubject.AsObservable();
-  }
+  puddle::Observable<Model::HandbellPitch> OnTaikoPressAsObservable() const override { return OnPressedSubject.AsObservable(); }
   puddle::Observable<Model::HandbellPitch> OnTaikoReleaseAsObservable() const override {
     return OnReleasedSubject.AsObservable();
   }

@@ -10,8 +10,7 @@ ItemArea& Area::Items() const {
 }
 
 SlimeController& Area::Slime() const {
-  if (!slimeController)
-    throw puddle::InvalidOperationException("The area '" + Owner().Path() + "' has no slimeController set.");
+  if (!slimeController) throw puddle::InvalidOperationException("The area '" + Owner().Path() + "' has no slimeController set.");
   return *slimeController;
 }
 

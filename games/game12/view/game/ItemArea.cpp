@@ -15,9 +15,8 @@ Item& ItemArea::GetItem(Model::ItemType itemType) const {
 
 void ItemArea::ApplyItemModelList(const std::vector<Model::ItemModel>& itemModelList) {
   if (itemModelList.size() > itemList.size())
-    throw puddle::InvalidOperationException("The items of '" + Owner().Path() + "' are " +
-                                            std::to_string(itemList.size()) + "; a set of " +
-                                            std::to_string(itemModelList.size()) + " does not fit.");
+    throw puddle::InvalidOperationException("The items of '" + Owner().Path() + "' are " + std::to_string(itemList.size()) +
+                                            "; a set of " + std::to_string(itemModelList.size()) + " does not fit.");
   for (size_t i = 0; i < itemModelList.size(); ++i) {
     Item* item = itemList[i].Get();
     if (item == nullptr) continue;

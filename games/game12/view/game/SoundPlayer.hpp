@@ -10,9 +10,7 @@ namespace Quibblo::Game12::View::Game {
 class SoundPlayer : public puddle::Component {
  public:
   static constexpr const char* kTypeName = "Quibblo.Game12.View.Game.SoundPlayer";
-  static void Bind(puddle::BinderOf<SoundPlayer> auto& b) {
-    b.Field("audioSource", &SoundPlayer::audioSource);
-  }
+  static void Bind(puddle::BinderOf<SoundPlayer> auto& b) { b.Field("audioSource", &SoundPlayer::audioSource); }
 
   // Stops what the source plays, then plays `clip` as its clip.
   void PlaySound(puddle::Ref<puddle::AudioClip> clip);

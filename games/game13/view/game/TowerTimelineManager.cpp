@@ -15,8 +15,7 @@ void Deactivate(const puddle::Ref<puddle::PlayableDirector>& timeline) {
 void TowerTimelineManager::Awake() {
   // A timeline cut off by the next step reports no stop (it is restarted from its beginning), so
   // only a step that ran to its end moves the tower on.
-  if (StartTimeline)
-    StartTimeline->StoppedAsObservable().Subscribe([this](const auto&) { PlayWaitAnimation(0); }).AddTo(*this);
+  if (StartTimeline) StartTimeline->StoppedAsObservable().Subscribe([this](const auto&) { PlayWaitAnimation(0); }).AddTo(*this);
   for (size_t i = 0; i < NextTimelines.size(); ++i) {
     if (!NextTimelines[i]) continue;
     const int next = static_cast<int>(i) + 1;

@@ -23,8 +23,8 @@ void hanabiBloom::Awake() {
     const auto& patterns = Patterns(style);
     for (const auto& pattern : patterns) {
       if (!pattern) {
-        throw Trellin::TrellinException("'" + Owner().Path() + "' の hanabiBloomTimeline" +
-                                        std::to_string(style + 1) + " に空の要素があります。");
+        throw Trellin::TrellinException("'" + Owner().Path() + "' の hanabiBloomTimeline" + std::to_string(style + 1) +
+                                        " に空の要素があります。");
       }
     }
   }
@@ -56,7 +56,10 @@ void hanabiBloom::setBloom(const puddle::Ref<puddle::PlayableDirector>& timeline
     return;
   }
   shown_ = timeline;
-  director->StoppedAsObservable().First().Subscribe([this](const puddle::Ref<puddle::PlayableDirector>&) { PlayEnd(); }).AddTo(*this);
+  director->StoppedAsObservable()
+      .First()
+      .Subscribe([this](const puddle::Ref<puddle::PlayableDirector>&) { PlayEnd(); })
+      .AddTo(*this);
   director->Owner().SetActive(true);
   director->PlayFromStart();
 }

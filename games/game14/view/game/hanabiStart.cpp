@@ -16,8 +16,7 @@ void hanabiStart::Awake() {
   CheckStyles();
   for (size_t i = 0; i < hanabiStartTimeline.size(); ++i) {
     if (!hanabiStartTimeline[i]) {
-      throw Trellin::TrellinException("'" + Owner().Path() + "' の hanabiStartTimeline[" + std::to_string(i) +
-                                      "] が空です。");
+      throw Trellin::TrellinException("'" + Owner().Path() + "' の hanabiStartTimeline[" + std::to_string(i) + "] が空です。");
     }
   }
 }

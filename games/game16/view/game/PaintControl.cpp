@@ -31,9 +31,7 @@ bool PaintControl::Paint(puddle::Vector2 worldPos) {
   }
   const puddle::Vector3 origin = PaintParent ? PaintParent->Position() : Owner().Position();
   const puddle::Vector2 local{worldPos.x - origin.x, worldPos.y - origin.y};
-  std::erase_if(localPoints, [local](puddle::Vector2 p) {
-    return std::hypot(p.x - local.x, p.y - local.y) < PaintRadius;
-  });
+  std::erase_if(localPoints, [local](puddle::Vector2 p) { return std::hypot(p.x - local.x, p.y - local.y) < PaintRadius; });
   return true;
 }
 

@@ -7,8 +7,8 @@ namespace Quibblo::Game17::View::Game {
 
 void Slime::Awake() {
   Wait();
-  for (const auto* action : {&SlimeTaikoTimeline, &SlimeTaikoTimeline_Left, &SlimeTaikoTimeline_Right,
-                             &SlimeSquareTimeline, &SlimeGizagizaTimeline}) {
+  for (const auto* action :
+       {&SlimeTaikoTimeline, &SlimeTaikoTimeline_Left, &SlimeTaikoTimeline_Right, &SlimeSquareTimeline, &SlimeGizagizaTimeline}) {
     if (*action)
       (*action)->StoppedAsObservable().Subscribe([this](const puddle::Ref<puddle::PlayableDirector>&) { Wait(); }).AddTo(*this);
   }
@@ -21,8 +21,8 @@ void Slime::PlayFromStart(const puddle::Ref<puddle::PlayableDirector>& player) {
 }
 
 void Slime::StopAnimation() {
-  for (const auto* player : {&SlimeWaitTimeline, &SlimeTaikoTimeline, &SlimeTaikoTimeline_Left,
-                             &SlimeTaikoTimeline_Right, &SlimeSquareTimeline, &SlimeGizagizaTimeline})
+  for (const auto* player : {&SlimeWaitTimeline, &SlimeTaikoTimeline, &SlimeTaikoTimeline_Left, &SlimeTaikoTimeline_Right,
+                             &SlimeSquareTimeline, &SlimeGizagizaTimeline})
     if (*player) (*player)->Owner().SetActive(false);
 }
 

@@ -117,7 +117,7 @@ TEST(OverlayProtocol, StatusLinesRoundTripAndRefuseWhatIsNotOne) {
   EXPECT_FALSE(EncodeStatus({StatusKind::Loaded, "file:///a\nready"}));
   EXPECT_FALSE(EncodeStatus({StatusKind::Loaded, ""}));
 
-  const std::string bad[] = {"", "loaded", "loaded ", "loaded a b", "failed https://x/", "failed  reason",
+  const std::string bad[] = {"",          "loaded",        "loaded ", "loaded a b", "failed https://x/", "failed  reason",
                              "ready now", "refused x\x01", "hello"};
   for (const auto& line : bad) EXPECT_FALSE(ParseStatus(line)) << "'" << line << "'";
 }

@@ -87,8 +87,8 @@ TEST(OverlayWebView, WithoutItsHelperOpensEachPageInTheBrowserOnceAndWarnsOnce) 
     EXPECT_TRUE(view.UsingBrowser());
     EXPECT_FALSE(view.HelperRunning());
   }
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/faq", "https://example.org/faq",
-                                              "https://example.org/other"}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"https://example.org/faq", "https://example.org/faq", "https://example.org/other"}));
   EXPECT_EQ(log.warnings.size(), 1u);
   EXPECT_EQ(log.Count("/nonexistent/puddle-webview"), 1u);
 }
@@ -129,7 +129,7 @@ TEST(OverlayWebView, TellsItsHelperOnlyWhatChangedInDesktopCoordinates) {
     ASSERT_TRUE(view.HelperRunning()) << "started by the first page; " << ::testing::PrintToString(log.warnings);
     view.Sync(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the helper is up for real now
-    view.Sync(window);  // nothing changed: nothing sent
+    view.Sync(window);                                            // nothing changed: nothing sent
     view.SetVisible(false);
     view.SetVisible(true);
     window.x = 60;  // the window moved
@@ -171,8 +171,9 @@ TEST(OverlayWebView, LogsTheHelpersReportsAndNoticesOnceWhenItDies) {
   LogLines log;
   const WindowGeometry window{0, 0, 400, 800, 400, 800};
   OverlayWebView view({"/bin/sh",
-                       {"-c", "echo ready; echo 'loaded file:///opt/faq.html'; echo 'failed https://example.org/ no network';"
-                              " read line; exit 3"}},
+                       {"-c",
+                        "echo ready; echo 'loaded file:///opt/faq.html'; echo 'failed https://example.org/ no network';"
+                        " read line; exit 3"}},
                       nullptr);
   view.Show("file:///opt/faq.html", {0, 0, 400, 400});
   ASSERT_TRUE(view.HelperRunning());
@@ -225,8 +226,7 @@ TEST(OverlayWebView, FindsItsHelperBesideTheProgramOrInTheInstalledLibexecFolder
   const std::vector<Case> cases = {
       {"build tree", {"app/game", "app/puddle-webview"}, "app/puddle-webview"},
       {"installed", {"bin/game", "libexec/game/puddle-webview"}, "libexec/game/puddle-webview"},
-      {"beside wins over libexec", {"bin/game", "bin/puddle-webview", "libexec/game/puddle-webview"},
-       "bin/puddle-webview"},
+      {"beside wins over libexec", {"bin/game", "bin/puddle-webview", "libexec/game/puddle-webview"}, "bin/puddle-webview"},
       {"another program's helper is not taken", {"bin/game", "libexec/other/puddle-webview"}, "bin/puddle-webview"},
       {"none: the usual name, reported missing later", {"bin/game"}, "bin/puddle-webview"},
   };

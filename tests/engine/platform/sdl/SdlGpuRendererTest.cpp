@@ -30,8 +30,7 @@ class GpuTarget {
     }
     video_ = true;
     window_ = SDL_CreateWindow("gpu", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ != nullptr)
       target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (target_ == nullptr) {
@@ -78,9 +77,9 @@ class GpuTarget {
 
 // How far a GPU frame is from the software one.
 struct Difference {
-  int largest = 0;      // the largest channel difference of any pixel
-  int far = 0;          // pixels with a channel more than 24 levels off (a different colour, not rounding)
-  double mean = 0;      // mean channel difference
+  int largest = 0;  // the largest channel difference of any pixel
+  int far = 0;      // pixels with a channel more than 24 levels off (a different colour, not rounding)
+  double mean = 0;  // mean channel difference
   std::string firstFar;
 };
 

@@ -23,8 +23,7 @@ class AdvertiseRepository {
   static puddle::HttpOptions MediaHttpOptions();
 
   // Starts the download of `bannerAddress` at once.
-  explicit AdvertiseRepository(std::string bannerAddress,
-                               std::shared_ptr<IBannerMediaDecoder> decoder = nullptr,
+  explicit AdvertiseRepository(std::string bannerAddress, std::shared_ptr<IBannerMediaDecoder> decoder = nullptr,
                                puddle::HttpClient documentClient = puddle::HttpClient(DocumentHttpOptions()),
                                puddle::HttpClient mediaClient = puddle::HttpClient(MediaHttpOptions()));
   AdvertiseRepository(const AdvertiseRepository&) = delete;

@@ -33,9 +33,8 @@ void BannerReadInt(const puddle::Json& json, const char* field, int& out, const 
 // banner object that started it.
 template <class AssetT, class Decode>
 puddle::Task<puddle::Ref<AssetT>> BannerDownloadAsync(std::shared_ptr<const BannerMediaSource> source,
-                                                std::shared_ptr<std::vector<std::unique_ptr<puddle::Asset>>> store,
-                                                std::string url, Decode decode,
-                                                puddle::CancellationToken token) {
+                                                      std::shared_ptr<std::vector<std::unique_ptr<puddle::Asset>>> store,
+                                                      std::string url, Decode decode, puddle::CancellationToken token) {
   puddle::Task<std::vector<std::byte>> download = source->client.GetBytesAsync(url, token);
   std::vector<std::byte> bytes = co_await download;
   std::unique_ptr<AssetT> asset = decode(*source->decoder, bytes, url);
@@ -103,7 +102,7 @@ puddle::Task<puddle::Ref<puddle::AudioClip>> Banner::LoadSoundAsync(puddle::Canc
       soundTask_ = puddle::Task<puddle::Ref<puddle::AudioClip>>::FromException(std::make_exception_ptr(
           puddle::InvalidOperationException("Banner " + std::to_string(id) + " has no sound (sound_url is empty).")));
     } else {
-        soundTask_ = BannerDownloadAsync<puddle::AudioClip>(source_, store_, sound_url, BannerDecodeSound, token);
+      soundTask_ = BannerDownloadAsync<puddle::AudioClip>(source_, store_, sound_url, BannerDecodeSound, token);
     }
   }
   return *soundTask_;
