@@ -19,11 +19,16 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <stdexcept>
 #include <vector>
+
+#include "tools/common/CommandLine.hpp"
 
 extern char** environ;
 
 namespace {
+
+constexpr const char* kUsage = "usage: memory_peak [--app PATH] [--content DIR] [--screen WxH] [--only title|first-start|tour]\n";
 
 namespace fs = std::filesystem;
 
@@ -72,23 +77,29 @@ int main(int argc, char** argv) {
   o.app = buildDir / "app" / "slime-parade";
   o.content = buildDir / "tests" / "tour-stand-ins";
   o.tourScript = fs::path(SLIME_SOURCE_DIR) / "tests" / "automation" / "tour.script";
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << a << " needs a value\n";
-        std::exit(2);
+  try {
+    for (slime::tools::OptionReader reader({argv + 1, argv + argc}); reader.Next();) {
+      const std::string& a = reader.Option();
+      if (a == "--help" || a == "-h") {
+        std::cout << kUsage;
+        return 0;
+      } else if (a == "--app") {
+        o.app = reader.Value();
+      } else if (a == "--content") {
+        o.content = reader.Value();
+      } else if (a == "--screen") {
+        o.screen = reader.Value();
+      } else if (a == "--only") {
+        o.only = reader.Value();
+        if (o.only != "title" && o.only != "first-start" && o.only != "tour")
+          throw std::invalid_argument("--only needs title, first-start or tour");
+      } else {
+        throw std::invalid_argument("unknown option '" + a + "'");
       }
-      return argv[++i];
-    };
-    if (a == "--app") o.app = value();
-    else if (a == "--content") o.content = value();
-    else if (a == "--screen") o.screen = value();
-    else if (a == "--only") o.only = value();
-    else {
-      std::cerr << "usage: memory_peak [--app PATH] [--content DIR] [--screen WxH] [--only title|first-start|tour]\n";
-      return 2;
     }
+  } catch (const std::exception& e) {
+    std::cerr << "memory_peak: " << e.what() << "\n" << kUsage;
+    return 2;
   }
   if (!fs::exists(o.app)) {
     std::cerr << "no game at " << o.app << "\n";

@@ -1,9 +1,10 @@
 // The shell's speed: from nothing to the first interactive title frame (a second start, so the
-// notice forwards at once; its CPU is the whole process's, picture decoding threads included), and
-// one scene change between two mini-games.
+// notice forwards at once; its CPU is the whole process's, picture decoding threads included), one
+// scene change between two mini-games, and the title frame that must read its background again.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 
 #include "engine/render/RenderSystem.hpp"
 #include "tests/games/top/ShellApp.hpp"
@@ -64,5 +65,34 @@ void BM_SceneChangeBetweenTwoGames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneChangeBetweenTwoGames)->Unit(benchmark::kMillisecond);
+
+// A title frame drawn whole into a framebuffer new to it (as after a window changed size). Arg 1:
+// the background was given back first (a second of frames held it in the still layers only), so
+// this frame reads it again from its file; arg 0: its texels are still there.
+void BM_TitleFrameDrawnWhole(benchmark::State& state) {
+  const bool givenBack = state.range(0) != 0;
+  puddle::testing::TempDir data;
+  WriteConfirmedStore(data.Path());
+  puddle::Log::SetMinimumLevel(puddle::LogLevel::Error);
+  ShellApp app(data.Path());
+  for (int f = 0; f < 600 && !TitleIsInteractive(app); ++f) app.Frames(1);
+  app.Frames(30);
+  puddle::RenderSystem& rs = puddle::RenderSystem::Instance();
+  const int w = puddle::Screen::Width(), h = puddle::Screen::Height();
+  puddle::Framebuffer shown(w, h);
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.ForgetShownFrame();
+    for (int f = 0; f < (givenBack ? 90 : 1); ++f) rs.Render(shown);
+    auto fresh = std::make_unique<puddle::Framebuffer>(w, h);
+    state.ResumeTiming();
+    rs.Render(*fresh);
+    benchmark::DoNotOptimize(fresh->Row(0));
+    state.PauseTiming();
+    fresh.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TitleFrameDrawnWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -29,11 +29,31 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <stdexcept>
 #include <vector>
+
+#include "tools/common/CommandLine.hpp"
 
 extern char** environ;
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: window_cpu [--app PATH] [--screen WxH]... [--seconds N] [--only title|game01|game18|minimised]\n";
+
+// --seconds: a length of time above zero, fractions allowed.
+double SecondsValue(slime::tools::OptionReader& reader) {
+  const std::string& text = reader.Value();
+  size_t used = 0;
+  double seconds = -1;
+  try {
+    seconds = std::stod(text, &used);
+  } catch (const std::exception&) {
+  }
+  if (used != text.size() || !(seconds > 0) || seconds > 3600)
+    throw std::invalid_argument("--seconds needs a number of seconds above zero (at most 3600)");
+  return seconds;
+}
 
 namespace fs = std::filesystem;
 
@@ -216,23 +236,30 @@ std::optional<Figures> Measure(const Options& o, const Scene& scene, const std::
 int main(int argc, char** argv) {
   Options o;
   o.app = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "slime-parade";
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << a << " needs a value\n";
-        std::exit(2);
+  try {
+    for (slime::tools::OptionReader reader({argv + 1, argv + argc}); reader.Next();) {
+      const std::string& a = reader.Option();
+      if (a == "--help" || a == "-h") {
+        std::cout << kUsage;
+        return 0;
+      } else if (a == "--app") {
+        o.app = reader.Value();
+      } else if (a == "--screen") {
+        o.screens.push_back(reader.Value());
+      } else if (a == "--seconds") {
+        o.seconds = SecondsValue(reader);
+      } else if (a == "--only") {
+        o.only = reader.Value();
+        bool known = false;
+        for (const Scene& scene : Scenes()) known = known || scene.name == o.only;
+        if (!known) throw std::invalid_argument("--only needs title, game01, game18 or minimised");
+      } else {
+        throw std::invalid_argument("unknown option '" + a + "'");
       }
-      return argv[++i];
-    };
-    if (a == "--app") o.app = value();
-    else if (a == "--screen") o.screens.push_back(value());
-    else if (a == "--seconds") o.seconds = std::stod(value());
-    else if (a == "--only") o.only = value();
-    else {
-      std::cerr << "usage: window_cpu [--app PATH] [--screen WxH]... [--seconds N] [--only title|game01|game18|minimised]\n";
-      return 2;
     }
+  } catch (const std::exception& e) {
+    std::cerr << "window_cpu: " << e.what() << "\n" << kUsage;
+    return 2;
   }
   if (o.screens.empty()) o.screens = {"1179x1890", "1278x2048"};
   if (!fs::exists(o.app)) {

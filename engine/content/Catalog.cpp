@@ -10,11 +10,8 @@
 #include "engine/content/JsonText.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Memory.hpp"
 #include "engine/task/Scheduler.hpp"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace puddle {
 namespace {
@@ -128,13 +125,6 @@ class BuildingScene {
  private:
   std::vector<ObjectId>& stack_;
 };
-
-// Freed pictures are large blocks; the allocator keeps freed memory for reuse unless told.
-void ReturnFreedMemoryToSystem() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
 
 // One batch of preparations; shared with the worker jobs, so a catalog that goes meanwhile is safe.
 struct PrepareBatch {

@@ -199,7 +199,7 @@ void ParticleSystem::Record(RenderContext& context) const {
         p.size * (sizeOverLifetime.enabled ? Mathf::LerpUnclamped(sizeOverLifetime.start, sizeOverLifetime.end, life) : 1.0f);
     if (c.a <= 0 || size <= 0) continue;
     RasterQuad quad;
-    quad.texture = &texture->Raster();
+    quad.texture = &texture->RasterForDrawing();
     quad.source = source;
     quad.toTarget = toTarget * Matrix3x2::TRS(p.position, p.rotation, {size, size}) * texelToUnit;
     quad.tint = PremultipliedRgba(c);

@@ -616,6 +616,8 @@ void RasterWorkers::Play(const RenderQueue& queue, Framebuffer& target) {
   const IntRect all = target.Bounds();
   if (all.Empty()) return;
   if (queue.WritesMask()) target.EnsureMask();
+  for (const RenderQueue::Command& c : queue.Commands())
+    if (c.quad.texture != nullptr) EnsureTexels(*c.quad.texture);
   PlayAreas(std::span<const IntRect>(&all, 1), [&](const IntRect& band) { queue.PlayArea(target, band); });
 }
 

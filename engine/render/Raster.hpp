@@ -96,6 +96,14 @@ uint32_t PremultipliedRgba(const Color& color);
 
 class Framebuffer;
 
+// Texels that their texture can read again from its file (loaded pictures). A renderer reads a
+// texture's texels only after EnsureTexels (main thread). One that keeps a drawing composited in
+// its still layers tells the texture each frame the texels were not needed (BakedTexels); after
+// a second of that the texture gives them back, so that a background is held once, at the
+// window's size, instead of twice. Both do nothing for texels that always stay.
+void EnsureTexels(const RasterTexture& texture);
+void BakedTexels(const RasterTexture& texture);
+
 // A frame's drawing, recorded in order and then played into a framebuffer.
 class RenderQueue {
  public:
@@ -197,6 +205,17 @@ class Framebuffer {
     std::unique_ptr<Framebuffer> pixels;
     // For the last frames, how many commands the frame began with that were as the frame before.
     std::vector<size_t> recentRuns;
+    // What `pixels` showed under each group of drawings that joined the layers, before it did
+    // (commands [begin, end), within their rectangles, one after the other in `pixels`): when a
+    // joined drawing changes, the layers go back to before its group without drawing anything
+    // again, so the background under it need not be read again (its texels may have been given
+    // back).
+    struct Undo {
+      size_t begin = 0, end = 0;
+      std::vector<IntRect> rects;
+      std::vector<uint32_t> pixels;
+    };
+    std::vector<Undo> undo;
   };
   StaticLayers& Layers() { return layers_; }
 

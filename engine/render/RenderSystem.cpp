@@ -116,6 +116,13 @@ const Framebuffer& RenderSystem::RenderScreen() {
   return screen_;
 }
 
-void RenderSystem::Screenshot(const std::string& path) { RenderScreen().WritePng(path); }
+void RenderSystem::Screenshot(const std::string& path) {
+  // Drawn into a framebuffer of its own that goes with it: screenshots are far apart, so keeping
+  // the screen (and its still layers) for the next one would hold two copies of it meanwhile.
+  const int w = std::max(1, Screen::Width()), h = std::max(1, Screen::Height());
+  Framebuffer shot(w, h);
+  software_.DrawWhole(Record(w, h), shot);
+  shot.WritePng(path);
+}
 
 }  // namespace puddle

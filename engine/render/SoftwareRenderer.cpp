@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 namespace puddle {
 
@@ -28,13 +29,19 @@ SoftwareRenderer::TexelFacts& SoftwareRenderer::Facts(const RasterQuad& quad) {
 bool SoftwareRenderer::Opaque(const RasterQuad& quad) {
   if (quad.texture == nullptr) return true;  // a solid quad is its tint, opaque when the tint is
   TexelFacts& facts = Facts(quad);
-  if (facts.opaque < 0) facts.opaque = quad.texture->IsOpaque(quad.source) ? 1 : 0;
+  if (facts.opaque < 0) {
+    EnsureTexels(*quad.texture);
+    facts.opaque = quad.texture->IsOpaque(quad.source) ? 1 : 0;
+  }
   return facts.opaque != 0;
 }
 
 bool SoftwareRenderer::Uniform(const RasterQuad& quad, uint32_t& texel) {
   TexelFacts& facts = Facts(quad);
-  if (facts.uniform < 0) facts.uniform = quad.texture->IsUniform(quad.source, facts.texel) ? 1 : 0;
+  if (facts.uniform < 0) {
+    EnsureTexels(*quad.texture);
+    facts.uniform = quad.texture->IsUniform(quad.source, facts.texel) ? 1 : 0;
+  }
   texel = facts.texel;
   return facts.uniform != 0;
 }
@@ -48,9 +55,10 @@ bool SourceInside(const RasterQuad& q) {
 
 }  // namespace
 
-const std::vector<RenderQueue::Command>& SoftwareRenderer::Playable(const std::vector<RenderQueue::Command>& commands) {
+const std::vector<RenderQueue::Command>& SoftwareRenderer::Playable(const std::vector<RenderQueue::Command>& commands,
+                                                                    size_t from) {
   played_.clear();
-  for (size_t i = 0; i < commands.size(); ++i) {
+  for (size_t i = from; i < commands.size(); ++i) {
     const RenderQueue::Command& c = commands[i];
     if (c.kind != RenderQueue::Kind::Draw || c.quad.texture == nullptr || !SourceInside(c.quad)) continue;
     uint32_t texel;
@@ -135,6 +143,67 @@ static bool LayersStillHold(const Framebuffer::StaticLayers& layers, const std::
   return true;
 }
 
+// The pixels kept to take joined drawings out of the layers again, at most, as a share of the
+// screen's: drawings that join beyond it can only be taken out by drawing the layers anew.
+constexpr int64_t kMostUndoPixelsPerScreen = 2;  // half a screen
+
+// Keeps what the layers show under commands [have, grow) before they join. False when they must
+// not join: too large to keep what they cover while a picture in the layers has given its texels
+// back (a change in them would read it again at once).
+static bool SaveUnder(Framebuffer::StaticLayers& layers, const std::vector<Command>& commands, size_t have, size_t grow,
+                      const IntRect& bounds) {
+  Framebuffer::StaticLayers::Undo undo;
+  undo.begin = have;
+  undo.end = grow;
+  int64_t area = 0;
+  for (const auto& u : layers.undo) area += static_cast<int64_t>(u.pixels.size());
+  for (size_t i = have; i < grow; ++i) {
+    const IntRect r = IntRect::Intersect(commands[i].clip, bounds);
+    if (r.Empty()) continue;
+    undo.rects.push_back(r);
+    area += static_cast<int64_t>(r.width) * r.height;
+  }
+  if (area * kMostUndoPixelsPerScreen > static_cast<int64_t>(bounds.width) * bounds.height) {
+    for (size_t i = layers.firstLayer; i < have; ++i)
+      if (commands[i].quad.texture != nullptr && commands[i].quad.texture->texels.empty()) return false;
+    layers.undo.clear();  // what joined before can no longer be taken out either
+    return true;
+  }
+  const Framebuffer& base = *layers.pixels;
+  for (const IntRect& r : undo.rects)
+    for (int y = r.y; y < r.YMax(); ++y) undo.pixels.insert(undo.pixels.end(), base.Row(y) + r.x, base.Row(y) + r.XMax());
+  layers.undo.push_back(std::move(undo));
+  return true;
+}
+
+size_t SoftwareRenderer::KeptLayers(const RenderQueue& frame, Framebuffer& target) {
+  Framebuffer::StaticLayers& layers = target.Layers();
+  const std::vector<Command>& commands = frame.Commands();
+  if (LayersStillHold(layers, commands)) return layers.commands.size();
+  // The same background under a joined drawing that changed: back to the layers before it.
+  const size_t cover = layers.firstLayer;
+  if (!layers.pixels || layers.commands.size() <= cover + 1 || commands.size() <= cover ||
+      !layers.commands[cover].SameAs(commands[cover]) || FirstVisibleCommand(frame, target.Bounds()) != cover)
+    return 0;
+  size_t same = cover + 1;
+  while (same < layers.commands.size() && same < commands.size() && layers.commands[same].SameAs(commands[same])) ++same;
+  Framebuffer& base = *layers.pixels;
+  while (layers.commands.size() > same && !layers.undo.empty() && layers.undo.back().end == layers.commands.size()) {
+    // Every rectangle was saved from the layers as they were before the group joined, so the
+    // order they are put back in does not matter.
+    const auto& undo = layers.undo.back();
+    const uint32_t* saved = undo.pixels.data();
+    for (const IntRect& r : undo.rects)
+      for (int y = r.y; y < r.YMax(); ++y, saved += r.width)
+        std::memcpy(base.Row(y) + r.x, saved, static_cast<size_t>(r.width) * sizeof(uint32_t));
+    layers.commands.erase(layers.commands.begin() + static_cast<std::ptrdiff_t>(undo.begin), layers.commands.end());
+    layers.undo.pop_back();
+  }
+  if (layers.commands.size() > same) return 0;  // joined before what can be taken out
+  layers.recentRuns.clear();
+  return layers.commands.size();
+}
+
 void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::vector<Command>& played, Framebuffer& target) {
   Framebuffer::StaticLayers& layers = target.Layers();
   const std::vector<Command>& commands = frame.Commands();
@@ -156,6 +225,7 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::v
     size_t grow = have;
     while (grow < stable && commands[grow].kind == RenderQueue::Kind::Draw && commands[grow].quad.mask == MaskTest::None) ++grow;
     if (grow == have) return;
+    if (!SaveUnder(layers, commands, have, grow, bounds)) return;
     Framebuffer& base = *layers.pixels;
     workers_->PlayAreas(std::span<const IntRect>(&bounds, 1),
                         [&](const IntRect& band) { PlayRange(played, have, have, grow, base, band); });
@@ -166,6 +236,7 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::v
   // The layers start at the last opaque drawing that covers the whole screen (a background):
   // it hides everything before it, so it alone is the first layer.
   layers.commands.clear();
+  layers.undo.clear();
   const size_t cover = commands.empty() ? 0 : FirstVisibleCommand(frame, bounds);
   if (commands.empty() || !CoversOpaquely(commands[cover], bounds)) {
     layers.pixels.reset();  // nothing worth keeping: the memory goes
@@ -180,19 +251,67 @@ void SoftwareRenderer::UpdateStaticLayers(const RenderQueue& frame, const std::v
   layers.recentRuns.clear();
 }
 
+// Tells the textures drawn only inside the still layers (and not again after them) that this
+// frame did not need their texels, when the layers can go back to their background without
+// drawing it again (else a change in them would read its texels again at once). Those hidden
+// under the background are left alone: they are drawn again as soon as it goes.
+static void NoteBakedTextures(const std::vector<Command>& commands, const Framebuffer::StaticLayers& layers) {
+  const size_t firstLayer = layers.firstLayer;
+  const size_t layered = std::min(layers.commands.size(), commands.size());
+  if (!layers.pixels || layered <= firstLayer) return;
+  if (layered > firstLayer + 1 && (layers.undo.empty() || layers.undo.front().begin != firstLayer + 1)) return;
+  std::unordered_set<const RasterTexture*> later;
+  for (size_t i = 0; i < commands.size(); ++i)
+    if (commands[i].quad.texture != nullptr && (i >= layered || IsMaskWork(commands[i]))) later.insert(commands[i].quad.texture);
+  std::unordered_set<const RasterTexture*> noted;
+  for (size_t i = firstLayer; i < layered; ++i) {
+    const RasterTexture* t = commands[i].quad.texture;
+    if (t != nullptr && commands[i].kind == RenderQueue::Kind::Draw && !later.count(t) && noted.insert(t).second) BakedTexels(*t);
+  }
+}
+
+void SoftwareRenderer::DrawWhole(const RenderQueue& frame, Framebuffer& target) {
+  const std::vector<Command>& commands = frame.Commands();
+  target.Layers() = {};
+  target.ForgetShownFrame();
+  const IntRect bounds = target.Bounds();
+  if (commands.empty() || bounds.Empty()) return;
+  // What the frame's background hides is not drawn, so its texels are not needed.
+  const size_t first = FirstVisibleCommand(frame, bounds);
+  for (size_t i = 0; i < commands.size(); ++i)
+    if (commands[i].quad.texture != nullptr && commands[i].kind != RenderQueue::Kind::Clear &&
+        (i >= first || IsMaskWork(commands[i])))
+      EnsureTexels(*commands[i].quad.texture);
+  const std::vector<Command>& played = Playable(commands, first);
+  if (frame.WritesMask()) target.EnsureMask();
+  workers_->PlayAreas(std::span<const IntRect>(&bounds, 1),
+                      [&](const IntRect& band) { PlayRange(played, 0, first, played.size(), target, band); });
+}
+
 FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target) {
   const IntRect bounds = target.Bounds();
   const std::vector<Command>& commands = frame.Commands();
   FrameDamage damage =
       target.ShowsRecordedFrame() ? DiffFrames(target.ShownFrame(), commands, bounds) : FrameDamage::Whole(bounds);
+  const Framebuffer::StaticLayers& kept = target.Layers();
   if (damage.Empty()) {
     // A still frame began as the one before all through.
     auto& runs = target.Layers().recentRuns;
     runs.push_back(commands.size());
     if (runs.size() > static_cast<size_t>(kStableFramesToGrow)) runs.erase(runs.begin());
+    if (kept.pixels) NoteBakedTextures(commands, kept);
     return damage;
   }
-  const std::vector<Command>& played = Playable(commands);
+  // Every texture this frame may read is read back first, here on this thread: those after the
+  // still layers that hold (those that join them included), or, when the layers are made anew,
+  // from the background on that hides all before it; mask work always.
+  const size_t holding = KeptLayers(frame, target);
+  const size_t from = holding > 0 ? holding : (commands.empty() ? 0 : FirstVisibleCommand(frame, bounds));
+  for (size_t i = 0; i < commands.size(); ++i)
+    if (commands[i].quad.texture != nullptr && commands[i].kind != RenderQueue::Kind::Clear &&
+        (i >= from || IsMaskWork(commands[i])))
+      EnsureTexels(*commands[i].quad.texture);
+  const std::vector<Command>& played = Playable(commands, from);
   UpdateStaticLayers(frame, played, target);
   if (frame.WritesMask()) target.EnsureMask();
   const Framebuffer::StaticLayers& layers = target.Layers();
@@ -220,6 +339,7 @@ FrameDamage SoftwareRenderer::Draw(const RenderQueue& frame, Framebuffer& target
     PlayRange(played, layered, layered, played.size(), target, band);
   });
   target.SetShownFrame(commands);
+  NoteBakedTextures(commands, layers);
   return damage;
 }
 

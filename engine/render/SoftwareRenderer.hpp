@@ -25,6 +25,10 @@ class SoftwareRenderer {
   // Draws `frame` into `target` and returns the rectangles whose pixels were redrawn: none when the
   // target already showed this frame, all of it when it showed none.
   FrameDamage Draw(const RenderQueue& frame, Framebuffer& target);
+  // Draws `frame` whole into `target` from its drawings alone, for a picture taken once (a
+  // screenshot): no still layers are composited (a second copy of the screen that no later frame
+  // would use) and any `target` kept goes; the next Draw into it draws whole.
+  void DrawWhole(const RenderQueue& frame, Framebuffer& target);
 
   // The first command that can change a pixel of `rect` (those before it are hidden by an opaque
   // drawing that covers the whole rectangle), mask commands aside. For tests and diagnostics.
@@ -37,7 +41,11 @@ class SoftwareRenderer {
   // The frame's commands as they are played: a picture that is one colour all over (a tinted
   // white square stretched into an overlay) becomes a solid quad of that colour, which draws the
   // same pixels without sampling texels.
-  const std::vector<RenderQueue::Command>& Playable(const std::vector<RenderQueue::Command>& commands);
+  // Commands before `from` are left as they are (they are not played).
+  const std::vector<RenderQueue::Command>& Playable(const std::vector<RenderQueue::Command>& commands, size_t from);
+  // How many of the still layers `target` keeps hold for `frame`, after taking out the joined
+  // drawings that changed where that needs no drawing; 0 when they must be made anew.
+  size_t KeptLayers(const RenderQueue& frame, Framebuffer& target);
 
   std::unique_ptr<RasterWorkers> workers_;
   struct OpaqueKey {

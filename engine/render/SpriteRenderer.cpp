@@ -20,7 +20,7 @@ bool SortedRenderer::IsVisibleTo(const Camera& camera) const {
 bool SpriteQuad(const puddle::Sprite& sprite, const Matrix3x2& localToTarget, RasterQuad& out) {
   Texture* texture = sprite.GetTexture().Get();
   if (texture == nullptr) return false;
-  out.texture = &texture->Raster();
+  out.texture = &texture->RasterForDrawing();
   out.source = sprite.TextureRect();
   out.toTarget = localToTarget * sprite.TexelToLocal();
   out.sampling = texture->GetFilterMode() == FilterMode::Point ? Sampling::Nearest : Sampling::Bilinear;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unordered_map>
+
 #include "engine/core/Log.hpp"
+#include "engine/core/Memory.hpp"
 
 namespace puddle {
 
@@ -27,6 +30,38 @@ Texture::Texture(Bitmap image) : image_(std::move(image)) {
 
 Texture::Texture(RasterTexture drawn) : readable_(false), raster_(std::move(drawn)) {
   if (raster_.width <= 0 || raster_.height <= 0) throw ArgumentException("A texture needs a picture of at least one pixel.");
+}
+
+namespace {
+
+// Textures whose texels can go, by their drawing copy (main thread).
+std::unordered_map<const RasterTexture*, Texture*>& Releasable() {
+  static std::unordered_map<const RasterTexture*, Texture*> textures;
+  return textures;
+}
+
+// A second of frames at 60 Hz: a background that stays that long under still layers goes.
+constexpr int kBakedFramesBeforeRelease = 60;
+
+}  // namespace
+
+Texture::~Texture() {
+  if (source_) Releasable().erase(&raster_);
+}
+
+void EnsureTexels(const RasterTexture& texels) {
+  auto it = Releasable().find(&texels);
+  if (it == Releasable().end()) return;
+  it->second->bakedFrames_ = 0;
+  it->second->EnsureTexels();
+}
+
+void BakedTexels(const RasterTexture& texels) {
+  auto it = Releasable().find(&texels);
+  if (it == Releasable().end()) return;
+  Texture& texture = *it->second;
+  if (++texture.bakedFrames_ < kBakedFramesBeforeRelease) return;
+  if (texture.ReleaseTexels() > 0) ReturnFreedMemoryToSystem();
 }
 
 Ref<Texture> Texture::Create(int width, int height) { return RuntimeAssets::Add(std::make_unique<Texture>(width, height)); }
@@ -92,6 +127,8 @@ const RasterTexture& Texture::Raster() const {
 void Texture::SetTexelSource(TexelSource source) {
   if (readable_) throw InvalidOperationException("Only a read-only texture can give its texels back.");
   source_ = std::move(source);
+  if (source_) Releasable()[&raster_] = this;
+  else Releasable().erase(&raster_);
 }
 
 size_t Texture::ReleaseTexels() {

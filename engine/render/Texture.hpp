@@ -26,6 +26,7 @@ class Texture : public Asset {
   explicit Texture(Bitmap image);
   // A read-only texture from its drawing copy alone (what content loaders make).
   explicit Texture(RasterTexture drawn);
+  ~Texture() override;
 
   // A texture made by code; it lives until DestroyRuntimeAsset (or the end of the run).
   static Ref<Texture> Create(int width, int height);
@@ -47,6 +48,9 @@ class Texture : public Asset {
   bool IsReadable() const { return readable_; }
   // The drawing copy; a released one is read again from its file first (on the calling thread).
   const RasterTexture& Raster() const;
+  // The drawing copy as it is, for recording drawings: renderers read released texels again
+  // themselves, only when they draw them (EnsureTexels).
+  const RasterTexture& RasterForDrawing() const { return raster_; }
 
   // Decodes the texels of a read-only texture again, exactly as they were loaded. Called on any
   // thread, so it must not touch the engine.
@@ -63,9 +67,12 @@ class Texture : public Asset {
   void RestoreTexels(RasterTexture decoded);
 
  private:
+  friend void EnsureTexels(const RasterTexture& texture);
+  friend void BakedTexels(const RasterTexture& texture);
   void CheckPixel(int x, int y) const;
   void CheckWritable() const;
   void EnsureTexels() const;
+  int bakedFrames_ = 0;  // frames in a row that a renderer drew them from its still layers
   Bitmap image_;
   bool readable_ = true;
   // Mutable: a released texture gets its texels back on first use, which reads as const.

@@ -159,7 +159,7 @@ void Image::RecordGraphic(RenderContext& context, const Matrix3x2& localToTarget
   puddle::Sprite* s = sprite.Get();
   Texture* texture = s ? s->GetTexture().Get() : nullptr;
   if (texture != nullptr) {
-    quad.texture = &texture->Raster();
+    quad.texture = &texture->RasterForDrawing();
     quad.source = s->TextureRect();
     quad.sampling = texture->GetFilterMode() == FilterMode::Point ? Sampling::Nearest : Sampling::Bilinear;
     tw = static_cast<float>(quad.source.width);

@@ -76,6 +76,7 @@ SDL_Texture* SdlGpuRenderer::TextureFor(const RasterTexture& texels, SDL_ScaleMo
   Uploaded& slot = textures_[&texels];
   slot.lastUsed = frames_;
   if (slot.texture == nullptr || slot.stamp != texels.stamp) {
+    EnsureTexels(texels);
     Flush();  // drawings queued before still show the old texels
     if (Upload(slot, texels, texels.texels) == nullptr) return nullptr;
   }
@@ -93,6 +94,7 @@ SDL_Texture* SdlGpuRenderer::MaskTextureFor(const RasterTexture& texels, uint8_t
   if (slot.texture == nullptr || slot.stamp != texels.stamp) {
     // The mask's shape: opaque white where a texel's alpha passes the cutoff, as the rasterizer
     // decides it, sampled at pixel centres.
+    EnsureTexels(texels);
     std::vector<uint32_t> shape(texels.texels.size());
     for (size_t i = 0; i < shape.size(); ++i) shape[i] = (texels.texels[i] >> 24) > alphaCutoff ? 0xffffffffu : 0u;
     slot.scale = SDL_ScaleModeNearest;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
@@ -81,7 +84,7 @@ TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
   for (Item& it : items) it = randomItem();
 
   SoftwareRenderer renderer(2);
-  Framebuffer redrawn(kW, kH), whole(kW, kH);
+  Framebuffer redrawn(kW, kH), whole(kW, kH), once(kW, kH);
   int partial = 0, unchanged = 0;
   for (int frame = 0; frame < 300; ++frame) {
     // 0: nothing changes; 1: a few things change; 2: many.
@@ -135,6 +138,12 @@ TEST(Redraw, RandomlyChangingFramesRedrawnInPartsEqualFramesDrawnWhole) {
     renderer.Draw(queue, whole);
     std::string difference = FirstDifference(redrawn, whole);
     ASSERT_EQ(difference, "") << "frame " << frame;
+    if (frame % 7 == 0) {
+      // A picture taken once, over what the framebuffer showed before: drawn from the drawings alone.
+      renderer.DrawWhole(queue, once);
+      ASSERT_EQ(FirstDifference(once, redrawn), "") << "frame " << frame << " drawn once";
+      EXPECT_EQ(once.Layers().pixels, nullptr) << "frame " << frame;
+    }
     if (changes == 0 && frame > 0) {
       EXPECT_TRUE(damage.Empty()) << "frame " << frame;
     }
@@ -303,7 +312,7 @@ TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
   Engine engine;
   testing::ScriptedScene scene(engine);
   RenderSystem& rs = RenderSystem::Instance();
-  Framebuffer redrawn(180, 288), whole(180, 288);
+  Framebuffer redrawn(180, 288), whole(180, 288), once(180, 288);
   int partial = 0, unchanged = 0;
   size_t mostLayered = 0;
   for (int frame = 0; frame < testing::ScriptedScene::kFrames; ++frame) {
@@ -314,6 +323,10 @@ TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
     rs.Software().Draw(queue, whole);
     std::string difference = FirstDifference(redrawn, whole);
     ASSERT_EQ(difference, "") << "frame " << frame;
+    if (frame % 7 == 0) {
+      rs.Software().DrawWhole(queue, once);
+      ASSERT_EQ(FirstDifference(once, redrawn), "") << "frame " << frame << " drawn once";
+    }
     if (damage.Empty()) ++unchanged;
     else if (damage.Area() < 180 * 288) ++partial;
     const size_t layered = redrawn.Layers().pixels ? redrawn.Layers().commands.size() : 0;
@@ -325,6 +338,54 @@ TEST(Redraw, ScriptedScenesRedrawnInPartsEqualThemDrawnWhole) {
   EXPECT_GT(mostLayered, 3u) << "the still slimes joined the background in the composited layers";
   EXPECT_GT(partial, 100);
   EXPECT_GT(unchanged, 0) << "frames 110 to 120 and others change nothing on screen";
+}
+
+// A frame drawn once into a framebuffer that kept still layers: they go, and the next frame drawn
+// into it is drawn whole, as into a new one.
+TEST(Redraw, AFrameDrawnOnceLeavesNoStillLayersAndTheNextFrameIsDrawnWhole) {
+  constexpr int kW = 64, kH = 48;
+  RasterTexture background = Noise(16, 12, 31, true), sprite = Noise(8, 8, 32, false);
+  auto frame = [&](int i) {
+    RenderQueue q;
+    RasterQuad back;
+    back.texture = &background;
+    back.source = {0, 0, 16, 12};
+    back.toTarget = Matrix3x2{4, 0, 0, 4, 0, 0};
+    q.Draw(back, {0, 0, kW, kH});
+    RasterQuad moving;
+    moving.texture = &sprite;
+    moving.source = {0, 0, 8, 8};
+    moving.toTarget = Matrix3x2{1, 0, 0, 1, static_cast<float>(i), 10};
+    q.Draw(moving, {0, 0, kW, kH});
+    return q;
+  };
+  SoftwareRenderer renderer(2);
+  Framebuffer target(kW, kH);
+  for (int i = 0; i < 3; ++i) renderer.Draw(frame(i), target);
+  ASSERT_NE(target.Layers().pixels, nullptr) << "the background is kept composited";
+  renderer.DrawWhole(frame(20), target);
+  EXPECT_EQ(target.Layers().pixels, nullptr);
+  EXPECT_FALSE(target.ShowsRecordedFrame());
+  Framebuffer fresh(kW, kH);
+  renderer.Draw(frame(20), fresh);
+  EXPECT_EQ(FirstDifference(target, fresh), "");
+  EXPECT_EQ(renderer.Draw(frame(21), target).Area(), kW * kH);
+}
+
+// A screenshot is the screen as RenderScreen draws it.
+TEST(Redraw, AScreenshotShowsTheScreenAsItIsDrawn) {
+  Engine engine;
+  testing::ScriptedScene scene(engine);
+  for (int frame = 0; frame < 40; ++frame) scene.Step(frame);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("redraw-test-" + std::to_string(::getpid()) + ".png")).string();
+  RenderSystem::Instance().Screenshot(path);
+  const Bitmap shot = LoadBitmapFile(path);
+  std::filesystem::remove(path);
+  const Bitmap screen = RenderSystem::Instance().RenderScreen().ToBitmap();
+  ASSERT_EQ(shot.width, screen.width);
+  ASSERT_EQ(shot.height, screen.height);
+  EXPECT_TRUE(shot.pixels == screen.pixels);
 }
 
 }  // namespace redraw_test
